@@ -1,0 +1,18 @@
+# Flags shared by every target of the project, as INTERFACE targets that each
+# target links, so that one place decides the warnings and the sanitizers.
+add_library(mosslet_warnings INTERFACE)
+add_library(mosslet_sanitizers INTERFACE)
+
+target_compile_options(mosslet_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+
+if(MOSSLET_SANITIZE)
+  target_compile_options(mosslet_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(mosslet_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Everything internal links this one target.
+add_library(mosslet_options INTERFACE)
+target_link_libraries(mosslet_options INTERFACE
+  $<BUILD_INTERFACE:mosslet_warnings> $<BUILD_INTERFACE:mosslet_sanitizers>)
