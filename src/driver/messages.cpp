@@ -1,0 +1,16 @@
+#include "driver/messages.h"
+
+#include <cstdio>
+
+namespace mosslet::driver {
+
+namespace {
+void Print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+}  // namespace
+
+void PrintUsage() { Print(kUsageText); }
+void PrintNotice() { Print(kNoticeText); }
+
+}  // namespace mosslet::driver

@@ -1,0 +1,101 @@
+#include "driver/options.h"
+
+#include <cctype>
+#include <string>
+
+namespace mosslet::driver {
+
+namespace {
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseSwitchNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i == text.size()) return std::nullopt;
+
+  if (text[i] == '$') {
+    ++i;
+    if (i == text.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+      const int d = HexDigit(text[i]);
+      if (d < 0) return std::nullopt;
+      value = value * 16 + static_cast<std::uint64_t>(d);
+      if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    // Eight hexadecimal digits are the 32-bit pattern, $FFFFFFFF is -1.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  }
+
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+ConversionSettings ParseOptions(std::span<const std::string_view> args) {
+  ConversionSettings settings;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string arg = UpperCase(args[i]);
+    const std::string_view head = std::string_view(arg).substr(0, 6);
+    const std::string_view value = arg.size() > 6 ? std::string_view(arg).substr(6) : std::string_view();
+    if (arg == "/M2") {
+      settings.graphicsDriver = 9;
+      settings.graphicsMode = 0;
+    } else if (arg == "/M3") {
+      settings.graphicsDriver = 9;
+      settings.graphicsMode = 2;
+    } else if (arg == "/PAL") {
+      settings.writePalette = true;
+    } else if (arg == "/S2") {
+      settings.scanType = 2;
+    } else if (arg == "/S3") {
+      settings.scanType = 3;
+    } else if (arg == "/S4") {
+      settings.scanType = 4;
+    } else if (arg == "/DITHER") {
+      settings.dither = true;
+    } else if (arg == "/FIT") {
+      settings.fit = true;
+    } else if (head == "/LINE=") {
+      const auto number = ParseSwitchNumber(value);
+      const std::int16_t length = number ? Low16(*number) : std::int16_t{0};
+      settings.lineLength = (number && length >= 20) ? length : std::int16_t{72};
+    } else if (head == "/XOFF=") {
+      const auto number = ParseSwitchNumber(value);
+      settings.xOffset = number ? Low16(*number) : std::int16_t{0};
+    } else if (head == "/YOFF=") {
+      const auto number = ParseSwitchNumber(value);
+      settings.yOffset = number ? Low16(*number) : std::int16_t{0};
+    }
+  }
+  return settings;
+}
+
+}  // namespace mosslet::driver

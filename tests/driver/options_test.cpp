@@ -1,0 +1,122 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mosslet::driver {
+namespace {
+
+ConversionSettings Parse(std::vector<std::string_view> switches) {
+  std::vector<std::string_view> args = {"in.pcx", "out.rip"};
+  args.insert(args.end(), switches.begin(), switches.end());
+  return ParseOptions(args);
+}
+
+struct NumberCase {
+  const char* text;
+  std::optional<std::int32_t> value;
+};
+
+class SwitchNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(SwitchNumbers, ParsesDecimalAndDollarHex) {
+  EXPECT_EQ(ParseSwitchNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SwitchNumbers,
+    ::testing::Values(NumberCase{"10", 10}, NumberCase{"-5", -5}, NumberCase{"+7", 7},
+                      NumberCase{"  42", 42}, NumberCase{"$10", 16}, NumberCase{"$ff", 255},
+                      NumberCase{"$FFFFFFFF", -1}, NumberCase{"2147483647", 2147483647},
+                      NumberCase{"-2147483648", INT32_MIN}, NumberCase{"2147483648", std::nullopt},
+                      NumberCase{"$100000000", std::nullopt}, NumberCase{"", std::nullopt},
+                      NumberCase{"   ", std::nullopt}, NumberCase{"-", std::nullopt},
+                      NumberCase{"$", std::nullopt}, NumberCase{"1.5", std::nullopt},
+                      NumberCase{"abc", std::nullopt}, NumberCase{"12 ", std::nullopt},
+                      NumberCase{"$1G", std::nullopt}));
+
+TEST(ParseOptions, DefaultsWithoutSwitches) {
+  const ConversionSettings s = Parse({});
+  EXPECT_EQ(s.graphicsDriver, 3);
+  EXPECT_EQ(s.graphicsMode, 1);
+  EXPECT_FALSE(s.writePalette);
+  EXPECT_EQ(s.scanType, 1);
+  EXPECT_EQ(s.xOffset, 0);
+  EXPECT_EQ(s.yOffset, 0);
+  EXPECT_EQ(s.lineLength, 72);
+}
+
+struct LineCase {
+  const char* arg;
+  std::int16_t lineLength;
+};
+
+class LineSwitch : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineSwitch, BelowTwentyOrBadGivesSeventyTwo) {
+  EXPECT_EQ(Parse({GetParam().arg}).lineLength, GetParam().lineLength) << GetParam().arg;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineSwitch,
+                         ::testing::Values(LineCase{"/line=10", 72}, LineCase{"/LINE=20", 20},
+                                           LineCase{"/LINE=19", 72}, LineCase{"/LINE=", 72},
+                                           LineCase{"/LINE=abc", 72}, LineCase{"/LINE=500", 500},
+                                           LineCase{"/LINE=$20", 32}, LineCase{"/LINE=0", 72},
+                                           LineCase{"/LINE=65556", 20},  // low 16 bits
+                                           LineCase{"/LINE=40000", 72}));  // negative as 16 bits
+
+struct OffsetCase {
+  const char* arg;
+  std::int16_t x;
+  std::int16_t y;
+};
+
+class OffsetSwitch : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetSwitch, TakesLowSixteenBitsSigned) {
+  const ConversionSettings s = Parse({GetParam().arg});
+  EXPECT_EQ(s.xOffset, GetParam().x) << GetParam().arg;
+  EXPECT_EQ(s.yOffset, GetParam().y) << GetParam().arg;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OffsetSwitch,
+                         ::testing::Values(OffsetCase{"/XOFF=-5", -5, 0}, OffsetCase{"/XOFF=$10", 16, 0},
+                                           OffsetCase{"/XOFF=1.5", 0, 0}, OffsetCase{"/yoff=20", 0, 20},
+                                           OffsetCase{"/XOFF=65535", -1, 0},
+                                           OffsetCase{"/YOFF=32768", 0, -32768},
+                                           OffsetCase{"/XOFF= 7", 7, 0}));
+
+TEST(ParseOptions, LastSwitchWinsAndUnknownOnesAreIgnored) {
+  ConversionSettings s = Parse({"/M3", "/M2"});
+  EXPECT_EQ(s.graphicsDriver, 9);
+  EXPECT_EQ(s.graphicsMode, 0);
+  s = Parse({"/m2", "/m3"});
+  EXPECT_EQ(s.graphicsMode, 2);
+  s = Parse({"/S4", "/S1"});
+  EXPECT_EQ(s.scanType, 4);
+  s = Parse({"/s2", "/S3", "/M1", "/pal", "/XOFF=3", "/XOFF=bad"});
+  EXPECT_EQ(s.scanType, 3);
+  EXPECT_EQ(s.graphicsDriver, 3);
+  EXPECT_TRUE(s.writePalette);
+  EXPECT_EQ(s.xOffset, 0);
+}
+
+TEST(ParseOptions, FirstTwoArgumentsAreNeverSwitches) {
+  const std::vector<std::string_view> args = {"/PAL", "/S4"};
+  const ConversionSettings s = ParseOptions(args);
+  EXPECT_FALSE(s.writePalette);
+  EXPECT_EQ(s.scanType, 1);
+  const std::vector<std::string_view> one = {"/M3"};
+  EXPECT_EQ(ParseOptions(one).graphicsDriver, 3);
+}
+
+TEST(ParseOptions, ModernPictureSwitches) {
+  const ConversionSettings s = Parse({"/dither", "/Fit"});
+  EXPECT_TRUE(s.dither);
+  EXPECT_TRUE(s.fit);
+}
+
+}  // namespace
+}  // namespace mosslet::driver
