@@ -1,0 +1,80 @@
+#include "rip2png_run.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "png_output.h"
+#include "replay/replayer.h"
+
+namespace mosslet::rip2png {
+
+namespace {
+
+constexpr const char* kUsage = "usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]\n";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void PrintSkipped(const replay::Replayer& replayer) {
+  const auto& skipped = replayer.SkippedCounts();
+  if (skipped.empty() && replayer.TextLines() == 0) return;
+  std::string summary = "rip2png: not drawn:";
+  const char* separator = " ";
+  for (const auto& [kind, count] : skipped) {
+    summary += separator + replay::PrintableCommand(kind) + " x" + std::to_string(count);
+    separator = ", ";
+  }
+  if (replayer.TextLines() != 0) {
+    summary += separator + std::to_string(replayer.TextLines()) + " line(s) of plain text";
+  }
+  summary += '\n';
+  std::fputs(summary.c_str(), stderr);
+}
+
+}  // namespace
+
+int RunRip2Png(int argc, const char* const* argv) {
+  if (argc < 3) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  replay::ScreenMode mode = replay::ScreenMode::kEga350;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = Upper(argv[i]);
+    if (option == "/M2") {
+      mode = replay::ScreenMode::kVga200;
+    } else if (option == "/M3") {
+      mode = replay::ScreenMode::kVga480;
+    } else {
+      std::fprintf(stderr, "rip2png: unknown switch %s\n", argv[i]);
+      std::fputs(kUsage, stderr);
+      return 1;
+    }
+  }
+  const std::string input = argv[1];
+  const std::string output = argv[2];
+
+  std::string contents;
+  if (const replay::ReplayStatus read = replay::ReadRipFile(input, contents); !read.Ok()) {
+    std::fprintf(stderr, "rip2png: %s\n", read.message.c_str());
+    return 1;
+  }
+  replay::Replayer replayer(mode);
+  if (const replay::ReplayStatus status = replayer.ReplayFile(contents); !status.Ok()) {
+    std::fprintf(stderr, "rip2png: %s, line %zu: %s: %s\n", input.c_str(), status.line,
+                 std::string(replay::ReplayCodeText(status.code)).c_str(), status.message.c_str());
+    return 1;
+  }
+  PrintSkipped(replayer);
+  std::string error;
+  if (!WriteIndexedPng(output, replayer.Surface(), replayer.RgbPalette(), error)) {
+    std::fprintf(stderr, "rip2png: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace mosslet::rip2png
