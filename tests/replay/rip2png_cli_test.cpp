@@ -1,0 +1,281 @@
+// The real rip2png program: arguments, the PNG it writes (read back with
+// libpng), and its failures.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "png_read.h"
+
+namespace mosslet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+struct RunResult {
+  int exitCode = -1;
+  std::string standardError;
+};
+
+class Rip2PngCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rip2png-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  RunResult Run(const std::vector<std::string>& args) const {
+    std::string command = Quote(RIP2PNG_PATH);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    const fs::path errors = dir_ / "stderr.txt";
+    command += " 2>" + Quote(errors.string()) + " >/dev/null";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standardError = ReadAll(errors);
+    fs::remove(errors);
+    return result;
+  }
+
+  // Files in the folder apart from the ones a test made itself.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+unsigned Scale(unsigned component) { return (component * 255 + 31) / 63; }
+
+TEST_F(Rip2PngCli, FewerThanTwoArgumentsPrintUsage) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {Path("a.rip").string()}}) {
+    const RunResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.standardError.find("usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]"), std::string::npos)
+        << result.standardError;
+  }
+}
+
+TEST_F(Rip2PngCli, WritesAnIndexedPngOfTheScreen) {
+  WriteAll(Path("in.rip"), "!|*|1K|S0103|B00000201|c0E|X0500|L00020502\r\n!|#|#|#");
+  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");  // nothing was skipped
+  const PngPicture png = ReadPng(Path("out.png").string());
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.width, 640u);
+  EXPECT_EQ(png.height, 350u);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(png.PaletteEntries(), 16u);
+  const unsigned standard[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  for (unsigned i = 0; i < 16; ++i) {
+    for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(png.palette[3 * i + k], Scale(standard[i][k])) << i;
+  }
+  EXPECT_EQ(png.palette[6 * 3 + 1], 85);  // brown's green: 21 of 63 is 85 of 255
+  const std::vector<std::string> expected = {"333..E", "333...", "EEEEEE", "......"};
+  for (std::uint32_t y = 0; y < expected.size(); ++y) {
+    for (std::uint32_t x = 0; x < 6; ++x) {
+      const char want = expected[y][x];
+      EXPECT_EQ(png.At(x, y), want == '.' ? 0 : (want >= 'A' ? want - 'A' + 10 : want - '0')) << x << "," << y;
+    }
+  }
+  std::size_t nonZero = 0;
+  for (const std::uint8_t index : png.pixels) nonZero += index != 0;
+  EXPECT_EQ(nonZero, 6u + 1u + 6u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in.rip", "out.png"}));  // no temporary left
+}
+
+TEST_F(Rip2PngCli, ScreenModeSwitches) {
+  WriteAll(Path("in.rip"), "!|S0102|B0000HRDR");
+  const struct {
+    std::vector<std::string> switches;
+    std::uint32_t height;
+  } cases[] = {{{}, 350}, {{"/M2"}, 200}, {{"/M3"}, 480}, {{"/m3"}, 480}, {{"/M3", "/M2"}, 200}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {Path("in.rip").string(), Path("out.png").string()};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const PngPicture png = ReadPng(Path("out.png").string());
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, c.height);
+    EXPECT_EQ(png.At(639, c.height - 1), 2);
+  }
+}
+
+TEST_F(Rip2PngCli, PaletteCommandsChangeThePlte) {
+  // Entry i gets EGA value 63 - i, then entry 3 pure red and entry 15 black.
+  WriteAll(Path("in.rip"), "!|*|Q1R1Q1P1O1N1M1L1K1J1I1H1G1F1E1D1C|a0310|a0F00|c03|X0000");
+  ASSERT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 0);
+  const PngPicture png = ReadPng(Path("out.png").string());
+  ASSERT_EQ(png.PaletteEntries(), 16u);
+  auto level = [](unsigned value, unsigned third, unsigned twoThirds) {
+    return Scale(((value & third) ? 21u : 0u) + ((value & twoThirds) ? 42u : 0u));
+  };
+  for (unsigned i = 0; i < 16; ++i) {
+    const unsigned value = i == 3 ? 36 : (i == 15 ? 0 : 63 - i);
+    EXPECT_EQ(png.palette[3 * i], level(value, 32, 4)) << i;
+    EXPECT_EQ(png.palette[3 * i + 1], level(value, 16, 2)) << i;
+    EXPECT_EQ(png.palette[3 * i + 2], level(value, 8, 1)) << i;
+  }
+  EXPECT_EQ(png.palette[9], 255);  // entry 3: red
+  EXPECT_EQ(png.palette[10], 0);
+  EXPECT_EQ(png.At(0, 0), 3);      // the index is the colour index, not a colour
+}
+
+TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
+  WriteAll(Path("in.rip"), "!|THi|THo|1R00000000A.RIP|C0A0A05|c01\r\nplain\r\n");
+  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.standardError.find("|T x2"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("|1R x1"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("|C x1"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("1 line(s) of plain text"), std::string::npos) << result.standardError;
+  EXPECT_EQ(result.standardError.find("|c"), std::string::npos) << result.standardError;
+}
+
+// One command sequence written with line lengths 72, 20 and 0.
+TEST_F(Rip2PngCli, WriterLineLengthsRenderTheSamePicture) {
+  const std::string files[] = {
+      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!\r\n"
+      "!|1R00000000SCENE.RIP\r\n"
+      "!|#|#|#",
+      "!|*|1K|c0F|S010F\r\n"
+      "!|B00001J0K\r\n"
+      "!|L0A0A2S0A|X1010|T\\\r\n"
+      "Hello\\|World\\!\r\n"
+      "!|1R00000000SCENE.R\\\r\n"
+      "IP\r\n"
+      "!|#|#|#",
+      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!|1R00000000SCENE.RIP|#|#|#",
+  };
+  std::vector<PngPicture> pictures;
+  for (const std::string& file : files) {
+    WriteAll(Path("in.rip"), file);
+    const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_NE(result.standardError.find("|1R x1, |T x1"), std::string::npos) << result.standardError;
+    pictures.push_back(ReadPng(Path("out.png").string()));
+    ASSERT_EQ(pictures.back().error, "");
+  }
+  const PngPicture& first = pictures[0];
+  // The bar (0,0)-(55,20), the line on row 10 to x 100, the pixel at (36,36).
+  EXPECT_EQ(first.At(55, 20), 15);
+  EXPECT_EQ(first.At(56, 20), 0);
+  EXPECT_EQ(first.At(100, 10), 15);
+  EXPECT_EQ(first.At(101, 10), 0);
+  EXPECT_EQ(first.At(36, 36), 15);
+  std::size_t lit = 0;
+  for (const std::uint8_t index : first.pixels) lit += index != 0;
+  EXPECT_EQ(lit, 56u * 21u + 45u + 1u);
+  for (std::size_t i = 1; i < pictures.size(); ++i) {
+    EXPECT_EQ(pictures[i].pixels, first.pixels) << "file " << i;
+    EXPECT_EQ(pictures[i].palette, first.palette) << "file " << i;
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  std::string rip;  // empty: no input file at all
+  std::string message;
+};
+
+class Rip2PngFailure : public Rip2PngCli, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Rip2PngFailure, ExitsWithOneAndLeavesNoPng) {
+  const FailureCase& c = GetParam();
+  if (!c.rip.empty()) WriteAll(Path("in.rip"), c.rip);
+  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+  EXPECT_EQ(Entries(), c.rip.empty() ? std::vector<std::string>{} : std::vector<std::string>{"in.rip"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rip2PngCli, Rip2PngFailure,
+    ::testing::Values(FailureCase{"MissingInput", "", "in.rip: No such file or directory"},
+                      FailureCase{"MalformedNumber", "!|c0F\r\n!|S0101|B00x00101\r\n",
+                                  "line 2: malformed number"},
+                      FailureCase{"CutOffAtTheEnd", "!|c0F\r\n\r\n!|B0000", "line 3: command cut off at the end of the file"},
+                      FailureCase{"BackslashAtTheEnd", "!|c0F|THello\\", "line 1: command cut off"},
+                      FailureCase{"ValueOutOfRange", "!|c10", "line 1: value out of range"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Rip2PngCli, FailureLeavesAnOldPngAsItWas) {
+  WriteAll(Path("in.rip"), "!|c0");
+  WriteAll(Path("out.png"), "old picture");
+  EXPECT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 1);
+  EXPECT_EQ(ReadAll(Path("out.png")), "old picture");
+}
+
+TEST_F(Rip2PngCli, SuccessReplacesAnOldPng) {
+  WriteAll(Path("in.rip"), "!|X0000");
+  WriteAll(Path("out.png"), "old picture");
+  ASSERT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 0);
+  EXPECT_EQ(ReadPng(Path("out.png").string()).At(0, 0), 15);
+}
+
+TEST_F(Rip2PngCli, UnwritableOutputIsAnError) {
+  WriteAll(Path("in.rip"), "!|X0000");
+  const RunResult result = Run({Path("in.rip").string(), Path("no-such-dir/out.png").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.standardError.find("no-such-dir"), std::string::npos) << result.standardError;
+  EXPECT_EQ(Entries(), std::vector<std::string>{"in.rip"});
+}
+
+TEST_F(Rip2PngCli, UnknownSwitchIsAnError) {
+  WriteAll(Path("in.rip"), "!|X0000");
+  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string(), "/M4"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.standardError.find("unknown switch /M4"), std::string::npos) << result.standardError;
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+}
+
+}  // namespace
+}  // namespace mosslet::testing
