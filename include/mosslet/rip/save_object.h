@@ -1,0 +1,112 @@
+#pragma once
+// The RIP output file. It is handed one command text at a time and lays the
+// texts out in RIP lines: a line of commands opens with "!", short commands
+// are packed up to the line length, long ones continue on the next line after
+// a "\" at the line's end, and commands written character by character have
+// "!", "\" and "|" inside them escaped with "\". Line ends are CR LF.
+//
+// The file is written to a temporary file beside it and renamed over the
+// output name only by Close, so a run that fails leaves an existing output
+// exactly as it was. An output name that exists and is not a regular file (a
+// pipe, a terminal, /dev/stdout) is written directly.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mosslet/rip/command_text.h"
+
+namespace mosslet::rip {
+
+/// The longest text WriteText takes; a longer one keeps its first characters.
+inline constexpr std::size_t kMaxWriteTextLength = 255;
+
+/// The location named in the message of a failed write.
+inline constexpr std::string_view kWriteFailureLocation = "0000:0000";
+
+/// Called when a write to the output file fails (a flush, a close or the final
+/// rename included), after the object has removed its temporary file. code is
+/// the DOS-style I/O error number (101 for a full disk), location a stable
+/// text naming where it happened. The default prints
+/// "Runtime error <code> at <location>." on standard output and ends the
+/// program with exit code <code>. A handler that returns leaves the object
+/// failed: later writes and Close do nothing, Status() gives the code.
+using WriteFailureHandler = void (*)(std::uint16_t code, std::string_view location);
+
+/// Installs handler (nullptr restores the default) for every SaveObject of the
+/// process and returns the one it replaces.
+WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept;
+
+/// The default handler: prints the run-time error line and exits.
+[[noreturn]] void ExitOnWriteFailure(std::uint16_t code, std::string_view location);
+
+class SaveObject {
+ public:
+  SaveObject() noexcept;
+  ~SaveObject();
+  SaveObject(const SaveObject&) = delete;
+  SaveObject& operator=(const SaveObject&) = delete;
+  SaveObject(SaveObject&& other) noexcept;
+  SaveObject& operator=(SaveObject&& other) noexcept;
+
+  /// Opens fileName for writing with lineLength (0 selects the single-line
+  /// mode). False, with Status() set to the DOS error number and nothing left
+  /// on disk, when the file cannot be created: a missing or unwritable folder,
+  /// an existing output that may not be written, a directory. An object that
+  /// is already open is abandoned first.
+  [[nodiscard]] bool Create(const std::string& fileName, std::int16_t lineLength);
+
+  /// Writes one command by the line rules of its kind. May put "!" in front
+  /// of text (a 1024-character text then loses its last character) and leaves
+  /// it so. Does nothing unless the object is open.
+  void WriteCommand(CommandText& text);
+
+  /// The same for a text of up to 255 characters (a longer one is cut), on a
+  /// copy: the caller's text is unchanged.
+  void WriteText(std::string_view text);
+
+  /// Writes out what is buffered and puts the file in place under its name.
+  /// No line end is added. A failure goes to the write-failure handler.
+  void Close();
+
+  /// Drops everything written: the temporary file is removed and an existing
+  /// output stays as it was. The destructor does this when Close was not called.
+  void Abandon() noexcept;
+
+  /// The I/O result of the last open or close (0 for success), or the error
+  /// number of a write that failed.
+  [[nodiscard]] std::int16_t Status() const noexcept { return status_; }
+
+  /// True between a successful Create and Close or Abandon.
+  [[nodiscard]] bool IsOpen() const noexcept { return fd_ >= 0; }
+
+ private:
+  void Put(char c) {
+    if (bufferPos_ == kBufferSize) Flush();
+    buffer_[bufferPos_++] = c;
+  }
+  void PutRun(const char* text, std::size_t length);
+  void EndLine();
+  void OpenLine();
+  void WriteWrapped(const char* text, std::size_t length);
+  void WriteEscaped(const char* text, std::size_t length);
+  void Flush();
+  void Fail(int err);
+  void Release() noexcept;
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  int fd_ = -1;
+  std::int16_t status_ = 0;
+  std::int16_t lineLength_ = 0;
+  int column_ = 0;  // wider than the line length: a line may run one past it
+  bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferPos_ = 0;
+  std::string tempPath_;    // empty when the output is written directly
+  std::string targetPath_;  // where Close puts the temporary file
+};
+
+}  // namespace mosslet::rip

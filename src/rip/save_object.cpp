@@ -1,0 +1,383 @@
+#include "mosslet/rip/save_object.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "mosslet/rip/command_kind.h"
+
+namespace mosslet::rip {
+
+namespace {
+
+// DOS error numbers, as the rest of the program reports them.
+constexpr std::uint16_t kFileNotFound = 2;
+constexpr std::uint16_t kPathNotFound = 3;
+constexpr std::uint16_t kTooManyOpenFiles = 4;
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kInvalidHandle = 6;
+constexpr std::uint16_t kNoMemory = 8;
+constexpr std::uint16_t kInvalidAccess = 12;
+constexpr std::uint16_t kInvalidData = 13;
+constexpr std::uint16_t kDiskWriteError = 101;
+
+std::uint16_t DosErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOMEM:
+      return kNoMemory;
+    case EINVAL:
+      return kInvalidAccess;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+    case EIO:
+      return kDiskWriteError;
+    default:
+      return kInvalidData;
+  }
+}
+
+std::atomic<WriteFailureHandler> writeFailureHandler{&ExitOnWriteFailure};
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// The temporary file's name keeps this much of the output's name, so that a
+// long output name still leaves room for the dot and the unique suffix.
+constexpr std::size_t kTempStemLength = 200;
+
+// Puts "!" before the text, cutting it at the buffer's capacity; returns the
+// new length.
+std::size_t PutBangInFront(char* chars, std::size_t length) {
+  const std::size_t kept = length < CommandText::kCapacity ? length : CommandText::kCapacity - 1;
+  std::memmove(chars + 1, chars, kept);
+  chars[0] = '!';
+  chars[kept + 1] = '\0';
+  return kept + 1;
+}
+
+constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
+
+}  // namespace
+
+WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept {
+  return writeFailureHandler.exchange(handler != nullptr ? handler : &ExitOnWriteFailure);
+}
+
+void ExitOnWriteFailure(std::uint16_t code, std::string_view location) {
+  std::printf("Runtime error %u at %.*s.\n", static_cast<unsigned>(code),
+              static_cast<int>(location.size()), location.data());
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+SaveObject::SaveObject() noexcept = default;
+
+SaveObject::~SaveObject() { Abandon(); }
+
+SaveObject::SaveObject(SaveObject&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      status_(other.status_),
+      lineLength_(other.lineLength_),
+      column_(std::exchange(other.column_, 0)),
+      failed_(std::exchange(other.failed_, false)),
+      buffer_(std::move(other.buffer_)),
+      bufferPos_(std::exchange(other.bufferPos_, 0)),
+      tempPath_(std::move(other.tempPath_)),
+      targetPath_(std::move(other.targetPath_)) {
+  other.tempPath_.clear();
+  other.targetPath_.clear();
+}
+
+SaveObject& SaveObject::operator=(SaveObject&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    fd_ = std::exchange(other.fd_, -1);
+    status_ = other.status_;
+    lineLength_ = other.lineLength_;
+    column_ = std::exchange(other.column_, 0);
+    failed_ = std::exchange(other.failed_, false);
+    buffer_ = std::move(other.buffer_);
+    bufferPos_ = std::exchange(other.bufferPos_, 0);
+    tempPath_ = std::move(other.tempPath_);
+    targetPath_ = std::move(other.targetPath_);
+    other.tempPath_.clear();
+    other.targetPath_.clear();
+  }
+  return *this;
+}
+
+bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
+  Abandon();
+  status_ = 0;
+  failed_ = false;
+  column_ = 0;
+  lineLength_ = lineLength;
+  const auto refuse = [this](std::uint16_t code) {
+    status_ = static_cast<std::int16_t>(code);
+    Release();
+    return false;
+  };
+  if (fileName.empty()) return refuse(kFileNotFound);
+  buffer_.reset(new (std::nothrow) char[kBufferSize]);
+  if (!buffer_) return refuse(kNoMemory);
+
+  // A symbolic link stays a link: the file it names is the one replaced.
+  std::string target = fileName;
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return refuse(kAccessDenied);
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A pipe or a device cannot be replaced by renaming; it gets the bytes.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return refuse(DosErrorFromErrno(errno));
+    fd_ = fd;
+    targetPath_ = std::move(target);
+    return true;
+  }
+  // An output that may not be written is not replaced behind its back.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return refuse(DosErrorFromErrno(errno));
+
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty()) return refuse(kAccessDenied);  // "dir/" names a folder
+  const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax)) {
+    return refuse(kPathNotFound);
+  }
+  std::string temp = folder + "." + name.substr(0, kTempStemLength) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return refuse(DosErrorFromErrno(errno));
+  // Permissions as a newly created output would get, or those it already has.
+  const mode_t mode = exists ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(fd, mode) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return refuse(DosErrorFromErrno(err));
+  }
+  fd_ = fd;
+  tempPath_ = std::move(temp);
+  targetPath_ = std::move(target);
+  return true;
+}
+
+void SaveObject::WriteCommand(CommandText& text) {
+  if (fd_ < 0) return;
+  char* chars = text.data();
+  std::size_t length = text.size();
+  chars[length] = '\0';
+  const CommandKind kind = ClassifyCommand(std::string_view(chars, length));
+
+  if (lineLength_ == 0) {
+    // One line for the whole file: only the first command opens it.
+    if (kind == CommandKind::kOther) return;
+    if (column_ == 0) {
+      Put('!');
+      column_ = 1;
+    }
+    WriteEscaped(chars, length);
+    return;
+  }
+
+  switch (LineClassOf(kind)) {
+    case LineClass::kOwnLine:
+      if (column_ != 0) EndLine();
+      OpenLine();
+      WriteWrapped(chars, length);
+      EndLine();
+      return;
+    case LineClass::kVerbatim:
+      if (column_ != 0) EndLine();
+      PutRun(chars, length);
+      EndLine();
+      return;
+    case LineClass::kFlowing:
+      if (column_ == 0) length = PutBangInFront(chars, length);
+      WriteWrapped(chars, length);
+      return;
+    case LineClass::kPacked:
+      if (column_ == 0) length = PutBangInFront(chars, length);
+      if (column_ + static_cast<int>(length) <= lineLength_) {
+        PutRun(chars, length);
+        column_ += static_cast<int>(length);
+        return;
+      }
+      if (column_ > 0) EndLine();
+      if (chars[0] != '!') length = PutBangInFront(chars, length);
+      if (static_cast<int>(length) <= lineLength_) {
+        PutRun(chars, length);
+        column_ = static_cast<int>(length);
+      } else {
+        WriteWrapped(chars, length);
+      }
+      return;
+  }
+}
+
+void SaveObject::WriteText(std::string_view text) {
+  if (fd_ < 0) return;
+  CommandText copy;
+  copy.Assign(text.substr(0, kMaxWriteTextLength));
+  WriteCommand(copy);
+}
+
+void SaveObject::EndLine() {
+  Put('\r');
+  Put('\n');
+  column_ = 0;
+}
+
+void SaveObject::OpenLine() {
+  Put('!');
+  column_ = 1;
+}
+
+void SaveObject::WriteWrapped(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    // Room for this character and a closing "\"; an escape may still take
+    // the line one past its length, which terminals expect.
+    if (column_ + 2 > lineLength_) {
+      if (i == 0 && c == '|') {
+        EndLine();  // a command never starts on a continuation line
+        OpenLine();
+      } else {
+        Put('\\');
+        EndLine();
+      }
+    }
+    if (i >= 2 && NeedsEscape(c)) {
+      Put('\\');
+      Put(c);
+      column_ += 2;
+    } else {
+      Put(c);
+      column_ += 1;
+    }
+  }
+}
+
+void SaveObject::WriteEscaped(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i >= 2 && NeedsEscape(text[i])) Put('\\');
+    Put(text[i]);
+  }
+}
+
+void SaveObject::PutRun(const char* text, std::size_t length) {
+  while (length > 0) {
+    if (bufferPos_ == kBufferSize) Flush();
+    const std::size_t room = kBufferSize - bufferPos_;
+    const std::size_t n = length < room ? length : room;
+    std::memcpy(buffer_.get() + bufferPos_, text, n);
+    bufferPos_ += n;
+    text += n;
+    length -= n;
+  }
+}
+
+void SaveObject::Flush() {
+  const std::size_t pending = std::exchange(bufferPos_, 0);
+  if (failed_ || fd_ < 0) return;
+  std::size_t done = 0;
+  while (done < pending) {
+    const ssize_t n = ::write(fd_, buffer_.get() + done, pending - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return;
+    }
+    if (n == 0) {
+      Fail(ENOSPC);
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void SaveObject::Fail(int err) {
+  const std::uint16_t code = DosErrorFromErrno(err);
+  failed_ = true;
+  status_ = static_cast<std::int16_t>(code);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  writeFailureHandler.load()(code, kWriteFailureLocation);
+}
+
+void SaveObject::Close() {
+  if (fd_ >= 0) {
+    Flush();
+    // The bytes reach the disk before the name points at them.
+    if (!failed_ && !tempPath_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) Fail(errno);
+    if (!failed_) {
+      const int fd = std::exchange(fd_, -1);
+      if (::close(fd) != 0 && errno != EINTR) Fail(errno);
+    }
+    if (!failed_ && !tempPath_.empty()) {
+      if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        Fail(errno);
+      } else {
+        tempPath_.clear();
+      }
+    }
+    if (!failed_) status_ = 0;
+  }
+  Release();
+}
+
+void SaveObject::Abandon() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  Release();
+}
+
+void SaveObject::Release() noexcept {
+  buffer_.reset();
+  bufferPos_ = 0;
+  column_ = 0;
+  tempPath_.clear();
+  targetPath_.clear();
+}
+
+}  // namespace mosslet::rip
