@@ -281,3 +281,33 @@ TEST(Replayer, CommandsBeforeAFailureAreDrawn) {
 
 }  // namespace
 }  // namespace mosslet::replay
+
+namespace mosslet::replay {
+namespace {
+
+// Files made of the characters that matter to the line rules and the
+// numbers, in any order: every one gives a result, never a crash or a read
+// outside the text (the sanitizer build checks that).
+TEST(Replayer, HostileFilesGiveAResult) {
+  const std::string alphabet = "!!||\\\\\r\n\n0123456789AZaz*#1KQSBcLX9 \x1b";
+  std::mt19937 random(77);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 200);
+  std::size_t failures = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string file = "!";
+    for (std::size_t n = length(random); n > 0; --n) file += alphabet[pick(random)];
+    Replayer replayer;
+    const ReplayStatus status = replayer.ReplayFile(file);
+    if (!status.Ok()) {
+      ++failures;
+      EXPECT_NE(ReplayCodeText(status.code), "unknown error") << file;
+      EXPECT_GE(status.line, 1u) << file;
+      EXPECT_FALSE(status.message.empty()) << file;
+    }
+  }
+  EXPECT_GT(failures, 0u);  // the alphabet does reach the failure paths
+}
+
+}  // namespace
+}  // namespace mosslet::replay
