@@ -1,0 +1,65 @@
+#pragma once
+// Internal: builds one command text (letters, then two-digit base-36 numbers)
+// in a fixed buffer and hands it to the sink, with no allocation per command.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "encoders/command_sink.h"
+
+namespace mosslet::encoders::detail {
+
+/// The base-36 digits of every value 0..1295 as two characters.
+struct TwoDigitTable {
+  std::array<char, 2 * 1296> digits{};
+  constexpr TwoDigitTable() {
+    constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int value = 0; value < 1296; ++value) {
+      digits[static_cast<std::size_t>(2 * value)] = kDigits[value / 36];
+      digits[static_cast<std::size_t>(2 * value + 1)] = kDigits[value % 36];
+    }
+  }
+};
+inline constexpr TwoDigitTable kTwoDigits{};
+
+class CommandText {
+ public:
+  /// Starts a text with the command's letters (at most two).
+  explicit CommandText(std::string_view letters) {
+    for (char letter : letters) text_[length_++] = letter;
+  }
+
+  /// Appends a number as base-36 digits padded to two: a value of 0 or below
+  /// is "00", one above 1295 keeps all its digits.
+  CommandText& Number(std::int32_t value) {
+    if (value <= 0) {
+      text_[length_++] = '0';
+      text_[length_++] = '0';
+    } else if (value < 1296) {
+      const std::size_t at = static_cast<std::size_t>(2 * value);
+      text_[length_++] = kTwoDigits.digits[at];
+      text_[length_++] = kTwoDigits.digits[at + 1];
+    } else {
+      constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+      char reversed[8];
+      std::size_t count = 0;
+      while (value > 0) {
+        reversed[count++] = kDigits[value % 36];
+        value /= 36;
+      }
+      while (count > 0) text_[length_++] = reversed[--count];
+    }
+    return *this;
+  }
+
+  void SendTo(CommandSink& sink) const { sink.WriteText(std::string_view(text_.data(), length_)); }
+
+ private:
+  // Two letters and at most four numbers of six digits each.
+  std::array<char, 32> text_{};
+  std::size_t length_ = 0;
+};
+
+}  // namespace mosslet::encoders::detail

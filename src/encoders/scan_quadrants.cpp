@@ -1,0 +1,282 @@
+// Scan type 4: quadrant largest-rectangle cover.
+//
+// A search for the largest rectangle of a colour tries every pixel of that
+// colour as a top-left corner: the candidate is as wide as the pixel's run to
+// the quadrant's right edge and as tall as that width reaches down. Its result
+// is therefore fixed by the candidates' areas alone: the first candidate in
+// row-major order whose tenfold area exceeds the picture's area, or else the
+// last candidate of the largest area. So instead of replaying the scan, each
+// quadrant keeps every pixel's run length, reach and area, and a max tree
+// over one colour's areas in row-major order answers each search.
+//
+// Painting a bar over changes candidates only in two places: on the bar's
+// rows, the pixels to its left whose run reached into it (their run now ends
+// at the bar, so their reach is measured again), and above the bar, the
+// pixels whose span met the bar's columns and whose reach went down into it
+// (their reach now ends at the bar's top row). Nothing below the bar and no
+// other colour changes.
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "encoders/encoder_output.h"
+#include "encoders/scan_types.h"
+
+namespace mosslet::encoders {
+
+namespace {
+
+constexpr unsigned kCoveredColours = 16;
+
+/// Max tree over leaves in row-major order; finds the first leaf of at least a
+/// value, and the last leaf that holds the maximum.
+class AreaTree {
+ public:
+  void Reset(std::size_t leafCount) {
+    size_ = 1;
+    while (size_ < leafCount) size_ *= 2;
+    nodes_.assign(2 * size_, 0);
+  }
+  void SetLeaf(std::size_t leaf, std::uint32_t value) { nodes_[size_ + leaf] = value; }
+  void Build() {
+    for (std::size_t node = size_ - 1; node >= 1; --node) {
+      nodes_[node] = std::max(nodes_[2 * node], nodes_[2 * node + 1]);
+    }
+  }
+  void Update(std::size_t leaf, std::uint32_t value) {
+    std::size_t node = size_ + leaf;
+    nodes_[node] = value;
+    while (node > 1) {
+      node /= 2;
+      const std::uint32_t best = std::max(nodes_[2 * node], nodes_[2 * node + 1]);
+      if (nodes_[node] == best) break;  // nothing above changes either
+      nodes_[node] = best;
+    }
+  }
+  [[nodiscard]] std::uint32_t Max() const { return nodes_[1]; }
+  /// The first leaf holding at least `least`; Max() must be at least `least`.
+  [[nodiscard]] std::size_t FirstAtLeast(std::uint32_t least) const {
+    std::size_t node = 1;
+    while (node < size_) node = nodes_[2 * node] >= least ? 2 * node : 2 * node + 1;
+    return node - size_;
+  }
+  /// The last leaf that holds Max().
+  [[nodiscard]] std::size_t LastOfMax() const {
+    const std::uint32_t best = nodes_[1];
+    std::size_t node = 1;
+    while (node < size_) node = nodes_[2 * node + 1] == best ? 2 * node + 1 : 2 * node;
+    return node - size_;
+  }
+
+ private:
+  std::size_t size_ = 1;
+  std::vector<std::uint32_t> nodes_;
+};
+
+class QuadrantCover {
+ public:
+  QuadrantCover(EncodeJob& job, int width, int height, std::uint8_t bg)
+      : job_(job),
+        bg_(bg),
+        lastFill_(bg),
+        // A search stops at the first candidate whose tenfold area is greater
+        // than the picture's area.
+        stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 + 1) {
+  }
+
+  void Cover(int left, int top, int right, int bottom) {
+    left_ = left;
+    top_ = top;
+    width_ = right - left + 1;
+    height_ = bottom - top + 1;
+    Survey();
+    for (unsigned c = 0; c < kCoveredColours; ++c) {
+      if (c == bg_ || !ColourPresent(job_.counts, static_cast<std::uint8_t>(c))) continue;
+      CoverColour(static_cast<std::uint8_t>(c));
+    }
+  }
+
+ private:
+  [[nodiscard]] std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+  /// Row y of the quadrant on the surface, from its left column.
+  [[nodiscard]] std::uint8_t* Pixels(int y) const { return job_.surface.Row(top_ + y) + left_; }
+  [[nodiscard]] std::uint32_t Area(std::size_t i) const {
+    return static_cast<std::uint32_t>(run_[i]) * reach_[i];
+  }
+
+  // Every pixel's run (of its own colour, to the quadrant's right edge), its
+  // reach (rows from it down that carry its colour over the whole run), and
+  // the quadrant's pixels bucketed by colour in row-major order.
+  void Survey() {
+    const std::size_t total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    run_.assign(total, 0);
+    reach_.assign(total, 0);
+    slot_.assign(total, 0);
+    positions_.assign(total, 0);
+    std::array<std::uint32_t, 256> count{};
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* row = Pixels(y);
+      std::uint16_t run = 0;
+      for (int x = width_ - 1; x >= 0; --x) {
+        run = (x + 1 < width_ && row[x + 1] == row[x]) ? static_cast<std::uint16_t>(run + 1) : 1;
+        run_[Index(x, y)] = run;
+        ++count[row[x]];
+      }
+    }
+    // The reach ends at the first row below with another colour or a shorter
+    // run: a next-smaller search down each column.
+    stack_.clear();
+    for (int x = 0; x < width_; ++x) {
+      stack_.clear();
+      int stretchEnd = height_;
+      for (int y = height_ - 1; y >= 0; --y) {
+        const std::size_t i = Index(x, y);
+        if (y + 1 == height_ || Pixels(y + 1)[x] != Pixels(y)[x]) {
+          stack_.clear();
+          stretchEnd = y + 1;
+        }
+        while (!stack_.empty() && run_[Index(x, stack_.back())] >= run_[i]) stack_.pop_back();
+        reach_[i] = static_cast<std::uint16_t>((stack_.empty() ? stretchEnd : stack_.back()) - y);
+        stack_.push_back(y);
+      }
+    }
+    colourBegin_[0] = 0;
+    for (unsigned c = 0; c < 256; ++c) colourBegin_[c + 1] = colourBegin_[c] + count[c];
+    std::array<std::uint32_t, 256> at{};
+    std::copy(colourBegin_.begin(), colourBegin_.end() - 1, at.begin());
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* row = Pixels(y);
+      for (int x = 0; x < width_; ++x) {
+        const std::size_t i = Index(x, y);
+        const std::uint32_t rank = at[row[x]]++;
+        positions_[rank] = static_cast<std::uint32_t>(i);
+        slot_[i] = rank - colourBegin_[row[x]];
+      }
+    }
+  }
+
+  void CoverColour(std::uint8_t colour) {
+    const std::uint32_t first = colourBegin_[colour];
+    const std::uint32_t count = colourBegin_[colour + 1u] - first;
+    if (count == 0) return;
+    tree_.Reset(count);
+    for (std::uint32_t k = 0; k < count; ++k) tree_.SetLeaf(k, Area(positions_[first + k]));
+    tree_.Build();
+    while (tree_.Max() != 0) {
+      const std::size_t leaf =
+          tree_.Max() >= stopArea_ ? tree_.FirstAtLeast(stopArea_) : tree_.LastOfMax();
+      const std::size_t i = positions_[first + leaf];
+      const int x0 = static_cast<int>(i % static_cast<std::size_t>(width_));
+      const int y0 = static_cast<int>(i / static_cast<std::size_t>(width_));
+      const int x1 = x0 + run_[i] - 1;
+      const int y1 = y0 + reach_[i] - 1;
+      if (colour != lastFill_) {
+        detail::WriteFillStyle(job_, colour);
+        lastFill_ = colour;
+      }
+      detail::WriteBar(job_, left_ + x0, top_ + y0, left_ + x1, top_ + y1);
+      FillOver(job_.surface, static_cast<std::uint16_t>(left_ + x0),
+               static_cast<std::uint16_t>(top_ + y0), static_cast<std::uint16_t>(left_ + x1),
+               static_cast<std::uint16_t>(top_ + y1), bg_);
+      AfterBar(colour, x0, y0, x1, y1);
+    }
+  }
+
+  void RefreshArea(std::size_t i) { tree_.Update(slot_[i], Area(i)); }
+
+  // Brings runs, reaches and the tree up to date after the bar (x0, y0)..(x1,
+  // y1) of `colour` has been painted in the background colour.
+  void AfterBar(std::uint8_t colour, int x0, int y0, int x1, int y1) {
+    prefixStart_.resize(static_cast<std::size_t>(y1 - y0 + 1));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t i = Index(x, y);
+        run_[i] = 0;
+        reach_[i] = 0;
+        tree_.Update(slot_[i], 0);
+      }
+      // The run to the bar's left now ends where the bar begins.
+      const std::uint8_t* row = Pixels(y);
+      int x = x0 - 1;
+      while (x >= 0 && row[x] == colour) {
+        run_[Index(x, y)] = static_cast<std::uint16_t>(x0 - x);
+        --x;
+      }
+      prefixStart_[static_cast<std::size_t>(y - y0)] = x + 1;
+    }
+    // A shorter run may reach further down.
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = prefixStart_[static_cast<std::size_t>(y - y0)]; x < x0; ++x) {
+        const std::size_t i = Index(x, y);
+        const std::uint16_t run = run_[i];
+        int below = y + 1;
+        while (below < height_ && Pixels(below)[x] == colour && run_[Index(x, below)] >= run) {
+          ++below;
+        }
+        reach_[i] = static_cast<std::uint16_t>(below - y);
+        RefreshArea(i);
+      }
+    }
+    // Above the bar, a span that meets the bar's columns can no longer reach
+    // past the bar's top row. A column is left as soon as a pixel's span
+    // falls short of the bar, since no span above can reach through it.
+    for (int x = prefixStart_[0]; x <= x1; ++x) {
+      const int need = std::max(1, x0 - x + 1);
+      for (int y = y0 - 1; y >= 0; --y) {
+        const std::size_t i = Index(x, y);
+        if (Pixels(y)[x] != colour || run_[i] < need) break;
+        if (y + reach_[i] > y0) {
+          reach_[i] = static_cast<std::uint16_t>(y0 - y);
+          RefreshArea(i);
+        }
+      }
+    }
+  }
+
+  EncodeJob& job_;
+  std::uint8_t bg_;
+  unsigned lastFill_;
+  std::uint32_t stopArea_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint16_t> run_;
+  std::vector<std::uint16_t> reach_;
+  std::vector<std::uint32_t> slot_;
+  std::vector<std::uint32_t> positions_;
+  std::array<std::uint32_t, 257> colourBegin_{};
+  std::vector<int> stack_;
+  std::vector<int> prefixStart_;
+  AreaTree tree_;
+};
+
+}  // namespace
+
+void ScanQuadrants(EncodeJob& job) {
+  const detail::Extent extent = detail::UsableExtent(job);
+  if (extent.Empty()) return;
+  const int width = extent.width;
+  const int height = extent.height;
+  const std::uint8_t bg =
+      CountColours(job.surface, job.counts, 0, 0, static_cast<std::uint16_t>(width - 1),
+                   static_cast<std::uint16_t>(height - 1));
+  detail::WriteFillStyle(job, bg);
+  detail::WriteBar(job, 0, 0, width - 1, height - 1);
+
+  // The later quadrants share the column hw - 1 and the row hh - 1 with the
+  // earlier ones; with a width or height of 1 that bound is 0, not -1.
+  const int midX = std::max(width / 2 - 1, 0);
+  const int midY = std::max(height / 2 - 1, 0);
+  QuadrantCover cover(job, width, height, bg);
+  cover.Cover(0, 0, midX, midY);
+  cover.Cover(midX, 0, width - 1, midY);
+  cover.Cover(0, midY, midX, height - 1);
+  cover.Cover(midX, midY, width - 1, height - 1);
+}
+
+}  // namespace mosslet::encoders
