@@ -50,6 +50,8 @@ struct LayoutCase {
   std::string expected;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class RipSaveObjectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(RipSaveObjectLayout, FileHoldsExactBytes) {
