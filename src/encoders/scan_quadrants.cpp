@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "encoders/encoder_output.h"
@@ -29,49 +30,80 @@ namespace {
 
 constexpr unsigned kCoveredColours = 16;
 
-/// Max tree over leaves in row-major order; finds the first leaf of at least a
-/// value, and the last leaf that holds the maximum.
+/// Max tree over leaves in row-major order, eight children to a node so that
+/// a search goes down few levels; finds the first leaf of at least a value and
+/// the last leaf that holds the maximum.
 class AreaTree {
  public:
+  static constexpr std::size_t kFan = 8;
+
   void Reset(std::size_t leafCount) {
-    size_ = 1;
-    while (size_ < leafCount) size_ *= 2;
-    nodes_.assign(2 * size_, 0);
+    std::size_t depth = 0;
+    std::size_t count = std::max<std::size_t>(leafCount, 1);
+    for (;;) {
+      const std::size_t padded = (count + kFan - 1) / kFan * kFan;
+      if (levels_.size() <= depth) levels_.emplace_back();
+      levels_[depth].assign(padded, 0);
+      ++depth;
+      if (count == 1) break;
+      count = padded / kFan;
+    }
+    levels_.resize(depth);
   }
-  void SetLeaf(std::size_t leaf, std::uint32_t value) { nodes_[size_ + leaf] = value; }
+  void SetLeaf(std::size_t leaf, std::uint32_t value) { levels_[0][leaf] = value; }
   void Build() {
-    for (std::size_t node = size_ - 1; node >= 1; --node) {
-      nodes_[node] = std::max(nodes_[2 * node], nodes_[2 * node + 1]);
+    for (std::size_t level = 1; level < levels_.size(); ++level) {
+      const std::vector<std::uint32_t>& below = levels_[level - 1];
+      std::vector<std::uint32_t>& above = levels_[level];
+      for (std::size_t node = 0; node < below.size() / kFan; ++node) {
+        above[node] = GroupMax(below.data() + node * kFan);
+      }
     }
   }
   void Update(std::size_t leaf, std::uint32_t value) {
-    std::size_t node = size_ + leaf;
-    nodes_[node] = value;
-    while (node > 1) {
-      node /= 2;
-      const std::uint32_t best = std::max(nodes_[2 * node], nodes_[2 * node + 1]);
-      if (nodes_[node] == best) break;  // nothing above changes either
-      nodes_[node] = best;
+    levels_[0][leaf] = value;
+    std::size_t node = leaf;
+    for (std::size_t level = 1; level < levels_.size(); ++level) {
+      node /= kFan;
+      const std::uint32_t best = GroupMax(levels_[level - 1].data() + node * kFan);
+      if (levels_[level][node] == best) break;  // nothing above changes either
+      levels_[level][node] = best;
     }
   }
-  [[nodiscard]] std::uint32_t Max() const { return nodes_[1]; }
+  [[nodiscard]] std::uint32_t Max() const { return levels_.back()[0]; }
   /// The first leaf holding at least `least`; Max() must be at least `least`.
   [[nodiscard]] std::size_t FirstAtLeast(std::uint32_t least) const {
-    std::size_t node = 1;
-    while (node < size_) node = nodes_[2 * node] >= least ? 2 * node : 2 * node + 1;
-    return node - size_;
+    std::size_t node = 0;
+    for (std::size_t level = levels_.size() - 1; level-- > 0;) {
+      const std::uint32_t* group = levels_[level].data() + node * kFan;
+      unsigned hits = 0;
+      for (unsigned k = 0; k < kFan; ++k) hits |= static_cast<unsigned>(group[k] >= least) << k;
+      node = node * kFan + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+    return node;
   }
   /// The last leaf that holds Max().
   [[nodiscard]] std::size_t LastOfMax() const {
-    const std::uint32_t best = nodes_[1];
-    std::size_t node = 1;
-    while (node < size_) node = nodes_[2 * node + 1] == best ? 2 * node + 1 : 2 * node;
-    return node - size_;
+    const std::uint32_t best = Max();
+    std::size_t node = 0;
+    for (std::size_t level = levels_.size() - 1; level-- > 0;) {
+      const std::uint32_t* group = levels_[level].data() + node * kFan;
+      unsigned hits = 0;
+      for (unsigned k = 0; k < kFan; ++k) hits |= static_cast<unsigned>(group[k] == best) << k;
+      node = node * kFan + static_cast<std::size_t>(31 - std::countl_zero(hits));
+    }
+    return node;
   }
 
  private:
-  std::size_t size_ = 1;
-  std::vector<std::uint32_t> nodes_;
+  static std::uint32_t GroupMax(const std::uint32_t* group) {
+    std::uint32_t best = group[0];
+    for (std::size_t k = 1; k < kFan; ++k) best = std::max(best, group[k]);
+    return best;
+  }
+
+  // levels_[0] are the leaves; the last level is the one root.
+  std::vector<std::vector<std::uint32_t>> levels_;
 };
 
 class QuadrantCover {
@@ -82,22 +114,33 @@ class QuadrantCover {
         lastFill_(bg),
         // A search stops at the first candidate whose tenfold area is greater
         // than the picture's area.
-        stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 + 1) {
-  }
+        stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 +
+                  1) {}
 
   void Cover(int left, int top, int right, int bottom) {
     left_ = left;
     top_ = top;
     width_ = right - left + 1;
     height_ = bottom - top + 1;
-    Survey();
+    if (!Survey()) return;
     for (unsigned c = 0; c < kCoveredColours; ++c) {
-      if (c == bg_ || !ColourPresent(job_.counts, static_cast<std::uint8_t>(c))) continue;
-      CoverColour(static_cast<std::uint8_t>(c));
+      if (Covered(c)) CoverColour(static_cast<std::uint8_t>(c));
     }
   }
 
  private:
+  // A pixel's candidate: its run (of its own colour, to the quadrant's right
+  // edge) and its reach (rows from it down that carry its colour over the
+  // whole run). Both are 0 once the pixel is painted over.
+  struct Cell {
+    std::uint16_t run;
+    std::uint16_t reach;
+  };
+
+  [[nodiscard]] bool Covered(unsigned colour) const {
+    return colour != bg_ && ColourPresent(job_.counts, static_cast<std::uint8_t>(colour)) &&
+           colourBegin_[colour + 1] != colourBegin_[colour];
+  }
   [[nodiscard]] std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
@@ -105,47 +148,41 @@ class QuadrantCover {
   /// Row y of the quadrant on the surface, from its left column.
   [[nodiscard]] std::uint8_t* Pixels(int y) const { return job_.surface.Row(top_ + y) + left_; }
   [[nodiscard]] std::uint32_t Area(std::size_t i) const {
-    return static_cast<std::uint32_t>(run_[i]) * reach_[i];
+    return static_cast<std::uint32_t>(cells_[i].run) * cells_[i].reach;
   }
 
-  // Every pixel's run (of its own colour, to the quadrant's right edge), its
-  // reach (rows from it down that carry its colour over the whole run), and
-  // the quadrant's pixels bucketed by colour in row-major order.
-  void Survey() {
+  /// Rows from (x, y) down that carry `colour` over at least `run` columns,
+  /// jumping over rows whose own reach is known to qualify. The cells below
+  /// row y must be up to date.
+  [[nodiscard]] int MeasureReach(int x, int y, std::uint8_t colour, std::uint16_t run) const {
+    int below = y + 1;
+    while (below < height_ && Pixels(below)[x] == colour) {
+      const Cell& cell = cells_[Index(x, below)];
+      if (cell.run < run) break;
+      below += cell.reach;
+    }
+    return below - y;
+  }
+
+  // Buckets the quadrant's pixels by colour in row-major order and, when some
+  // colour is to be covered, measures every pixel's cell. False when there is
+  // nothing to cover.
+  bool Survey() {
     const std::size_t total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    run_.assign(total, 0);
-    reach_.assign(total, 0);
-    slot_.assign(total, 0);
-    positions_.assign(total, 0);
     std::array<std::uint32_t, 256> count{};
     for (int y = 0; y < height_; ++y) {
       const std::uint8_t* row = Pixels(y);
-      std::uint16_t run = 0;
-      for (int x = width_ - 1; x >= 0; --x) {
-        run = (x + 1 < width_ && row[x + 1] == row[x]) ? static_cast<std::uint16_t>(run + 1) : 1;
-        run_[Index(x, y)] = run;
-        ++count[row[x]];
-      }
-    }
-    // The reach ends at the first row below with another colour or a shorter
-    // run: a next-smaller search down each column.
-    stack_.clear();
-    for (int x = 0; x < width_; ++x) {
-      stack_.clear();
-      int stretchEnd = height_;
-      for (int y = height_ - 1; y >= 0; --y) {
-        const std::size_t i = Index(x, y);
-        if (y + 1 == height_ || Pixels(y + 1)[x] != Pixels(y)[x]) {
-          stack_.clear();
-          stretchEnd = y + 1;
-        }
-        while (!stack_.empty() && run_[Index(x, stack_.back())] >= run_[i]) stack_.pop_back();
-        reach_[i] = static_cast<std::uint16_t>((stack_.empty() ? stretchEnd : stack_.back()) - y);
-        stack_.push_back(y);
-      }
+      for (int x = 0; x < width_; ++x) ++count[row[x]];
     }
     colourBegin_[0] = 0;
     for (unsigned c = 0; c < 256; ++c) colourBegin_[c + 1] = colourBegin_[c] + count[c];
+    bool anything = false;
+    for (unsigned c = 0; c < kCoveredColours; ++c) anything = anything || Covered(c);
+    if (!anything) return false;
+
+    cells_.resize(total);
+    slot_.resize(total);
+    positions_.resize(total);
     std::array<std::uint32_t, 256> at{};
     std::copy(colourBegin_.begin(), colourBegin_.end() - 1, at.begin());
     for (int y = 0; y < height_; ++y) {
@@ -157,12 +194,26 @@ class QuadrantCover {
         slot_[i] = rank - colourBegin_[row[x]];
       }
     }
+    // Runs right to left, reaches bottom-up, so that every reach can jump over
+    // the rows below it.
+    for (int y = height_ - 1; y >= 0; --y) {
+      const std::uint8_t* row = Pixels(y);
+      std::uint16_t run = 0;
+      for (int x = width_ - 1; x >= 0; --x) {
+        run = (x + 1 < width_ && row[x + 1] == row[x]) ? static_cast<std::uint16_t>(run + 1) : 1;
+        cells_[Index(x, y)].run = run;
+      }
+      for (int x = 0; x < width_; ++x) {
+        const std::size_t i = Index(x, y);
+        cells_[i].reach = static_cast<std::uint16_t>(MeasureReach(x, y, row[x], cells_[i].run));
+      }
+    }
+    return true;
   }
 
   void CoverColour(std::uint8_t colour) {
     const std::uint32_t first = colourBegin_[colour];
     const std::uint32_t count = colourBegin_[colour + 1u] - first;
-    if (count == 0) return;
     tree_.Reset(count);
     for (std::uint32_t k = 0; k < count; ++k) tree_.SetLeaf(k, Area(positions_[first + k]));
     tree_.Build();
@@ -172,52 +223,54 @@ class QuadrantCover {
       const std::size_t i = positions_[first + leaf];
       const int x0 = static_cast<int>(i % static_cast<std::size_t>(width_));
       const int y0 = static_cast<int>(i / static_cast<std::size_t>(width_));
-      const int x1 = x0 + run_[i] - 1;
-      const int y1 = y0 + reach_[i] - 1;
+      const int x1 = x0 + cells_[i].run - 1;
+      const int y1 = y0 + cells_[i].reach - 1;
       if (colour != lastFill_) {
         detail::WriteFillStyle(job_, colour);
         lastFill_ = colour;
       }
       detail::WriteBar(job_, left_ + x0, top_ + y0, left_ + x1, top_ + y1);
-      FillOver(job_.surface, static_cast<std::uint16_t>(left_ + x0),
-               static_cast<std::uint16_t>(top_ + y0), static_cast<std::uint16_t>(left_ + x1),
-               static_cast<std::uint16_t>(top_ + y1), bg_);
+      PaintOver(x0, y0, x1, y1);
       AfterBar(colour, x0, y0, x1, y1);
+    }
+  }
+
+  // The bar's pixels in the background colour, straight on the raster: the
+  // solid fill that FillOver would leave set is used by nothing afterwards.
+  void PaintOver(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+      std::uint8_t* row = Pixels(y);
+      for (int x = x0; x <= x1; ++x) row[x] = bg_;
     }
   }
 
   void RefreshArea(std::size_t i) { tree_.Update(slot_[i], Area(i)); }
 
-  // Brings runs, reaches and the tree up to date after the bar (x0, y0)..(x1,
-  // y1) of `colour` has been painted in the background colour.
+  // Brings cells and the tree up to date after the bar (x0, y0)..(x1, y1) of
+  // `colour` has been painted in the background colour.
   void AfterBar(std::uint8_t colour, int x0, int y0, int x1, int y1) {
     prefixStart_.resize(static_cast<std::size_t>(y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         const std::size_t i = Index(x, y);
-        run_[i] = 0;
-        reach_[i] = 0;
+        cells_[i] = Cell{0, 0};
         tree_.Update(slot_[i], 0);
       }
       // The run to the bar's left now ends where the bar begins.
       const std::uint8_t* row = Pixels(y);
       int x = x0 - 1;
       while (x >= 0 && row[x] == colour) {
-        run_[Index(x, y)] = static_cast<std::uint16_t>(x0 - x);
+        cells_[Index(x, y)].run = static_cast<std::uint16_t>(x0 - x);
         --x;
       }
       prefixStart_[static_cast<std::size_t>(y - y0)] = x + 1;
     }
-    // A shorter run may reach further down.
-    for (int y = y0; y <= y1; ++y) {
+    // A shorter run may reach further down; bottom-up, so that each reach
+    // can jump over the rows below it.
+    for (int y = y1; y >= y0; --y) {
       for (int x = prefixStart_[static_cast<std::size_t>(y - y0)]; x < x0; ++x) {
         const std::size_t i = Index(x, y);
-        const std::uint16_t run = run_[i];
-        int below = y + 1;
-        while (below < height_ && Pixels(below)[x] == colour && run_[Index(x, below)] >= run) {
-          ++below;
-        }
-        reach_[i] = static_cast<std::uint16_t>(below - y);
+        cells_[i].reach = static_cast<std::uint16_t>(MeasureReach(x, y, colour, cells_[i].run));
         RefreshArea(i);
       }
     }
@@ -228,9 +281,9 @@ class QuadrantCover {
       const int need = std::max(1, x0 - x + 1);
       for (int y = y0 - 1; y >= 0; --y) {
         const std::size_t i = Index(x, y);
-        if (Pixels(y)[x] != colour || run_[i] < need) break;
-        if (y + reach_[i] > y0) {
-          reach_[i] = static_cast<std::uint16_t>(y0 - y);
+        if (Pixels(y)[x] != colour || cells_[i].run < need) break;
+        if (y + cells_[i].reach > y0) {
+          cells_[i].reach = static_cast<std::uint16_t>(y0 - y);
           RefreshArea(i);
         }
       }
@@ -245,12 +298,10 @@ class QuadrantCover {
   int top_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint16_t> run_;
-  std::vector<std::uint16_t> reach_;
-  std::vector<std::uint32_t> slot_;
-  std::vector<std::uint32_t> positions_;
+  std::vector<Cell> cells_;
+  std::vector<std::uint32_t> slot_;       // a pixel's leaf in its colour's tree
+  std::vector<std::uint32_t> positions_;  // pixels bucketed by colour, row-major
   std::array<std::uint32_t, 257> colourBegin_{};
-  std::vector<int> stack_;
   std::vector<int> prefixStart_;
   AreaTree tree_;
 };
