@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +67,25 @@ std::uint16_t DosErrorFromErrno(int err) {
 
 std::atomic<WriteFailureHandler> writeFailureHandler{&ExitOnWriteFailure};
 
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+// Creates a new file "<stem>XXXXXX" with a unique suffix. Mode 0666 lets the
+// kernel apply the umask and any default ACL, exactly as for an output file
+// created the ordinary way. Returns the descriptor or -1 with errno set.
+int CreateUniqueFile(std::string& path, const std::string& stem) {
+  static std::atomic<std::uint32_t> counter{0};
+  constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uint64_t seed =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 32);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u + counter.fetch_add(1);
+    path = stem;
+    std::uint64_t bits = seed >> 16;
+    for (int i = 0; i < 6; ++i, bits /= 36) path += kAlphabet[bits % 36];
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // The temporary file's name keeps this much of the output's name, so that a
@@ -182,12 +198,11 @@ bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
   if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax)) {
     return refuse(kPathNotFound);
   }
-  std::string temp = folder + "." + name.substr(0, kTempStemLength) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateUniqueFile(temp, folder + "." + name.substr(0, kTempStemLength) + ".");
   if (fd < 0) return refuse(DosErrorFromErrno(errno));
-  // Permissions as a newly created output would get, or those it already has.
-  const mode_t mode = exists ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
-  if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(fd, mode) != 0) {
+  // Replacing an output keeps the permissions it had.
+  if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) {
     const int err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
