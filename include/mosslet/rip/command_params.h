@@ -1,9 +1,9 @@
 #pragma once
 // The parameter records of the command encoder: plain structs whose fields
-// have the documented types, in the documented order, with no gaps between
-// them, so that a program can hand the generic EncodeCommand a record laid out
-// byte for byte. A text field is a length byte followed by a fixed room of
-// characters, whatever the text's length.
+// have fixed types, in a fixed order, with no gaps between them, so that a
+// program can hand the generic EncodeCommand a record laid out byte for byte.
+// A text field is a length byte followed by a fixed room of characters,
+// whatever the text's length.
 
 #include <array>
 #include <cstddef>
@@ -43,7 +43,7 @@ struct LengthPrefixedText {
 
 /// A text of up to 255 characters: text parameters and the last text field of a record.
 using RipText = LengthPrefixedText<255>;
-/// An icon file name field (room for 12 characters, "NAME.EXT" with a path-free 8.3 name).
+/// An icon file name field: room for 12 characters, an 8.3 name such as "FACE.ICN".
 using IconFileName = LengthPrefixedText<12>;
 
 struct RipPoint {
