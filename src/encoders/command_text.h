@@ -58,7 +58,7 @@ class CommandText {
 
  private:
   // Two letters and at most four numbers of six digits each.
-  std::array<char, 32> text_{};
+  std::array<char, 32> text_;  // only the first length_ characters are ever read
   std::size_t length_ = 0;
 };
 

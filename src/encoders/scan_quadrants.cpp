@@ -30,12 +30,14 @@ namespace {
 
 constexpr unsigned kCoveredColours = 16;
 
-/// Max tree over leaves in row-major order, eight children to a node so that
-/// a search goes down few levels; finds the first leaf of at least a value and
-/// the last leaf that holds the maximum.
+/// Max tree over one colour's candidates in row-major order. A leaf holds its
+/// candidate's area above its own leaf number, so the root is at once the
+/// largest area and, among equal areas, the last leaf; eight children to a
+/// node keep the tree shallow.
 class AreaTree {
  public:
   static constexpr std::size_t kFan = 8;
+  static constexpr unsigned kLeafBits = 24;  // a quadrant has fewer pixels
 
   void Reset(std::size_t leafCount) {
     std::size_t depth = 0;
@@ -50,60 +52,73 @@ class AreaTree {
     }
     levels_.resize(depth);
   }
-  void SetLeaf(std::size_t leaf, std::uint32_t value) { levels_[0][leaf] = value; }
+  void SetLeaf(std::size_t leaf, std::uint32_t area) { levels_[0][leaf] = Key(leaf, area); }
   void Build() {
     for (std::size_t level = 1; level < levels_.size(); ++level) {
-      const std::vector<std::uint32_t>& below = levels_[level - 1];
-      std::vector<std::uint32_t>& above = levels_[level];
+      const std::vector<std::uint64_t>& below = levels_[level - 1];
+      std::vector<std::uint64_t>& above = levels_[level];
       for (std::size_t node = 0; node < below.size() / kFan; ++node) {
         above[node] = GroupMax(below.data() + node * kFan);
       }
     }
   }
-  void Update(std::size_t leaf, std::uint32_t value) {
-    levels_[0][leaf] = value;
+  void Update(std::size_t leaf, std::uint32_t area) {
+    std::uint64_t oldValue = levels_[0][leaf];
+    std::uint64_t newValue = Key(leaf, area);
+    levels_[0][leaf] = newValue;
     std::size_t node = leaf;
     for (std::size_t level = 1; level < levels_.size(); ++level) {
       node /= kFan;
-      const std::uint32_t best = GroupMax(levels_[level - 1].data() + node * kFan);
-      if (levels_[level][node] == best) break;  // nothing above changes either
-      levels_[level][node] = best;
+      const std::uint64_t current = levels_[level][node];
+      std::uint64_t updated = 0;
+      if (newValue > current) {
+        updated = newValue;
+      } else if (oldValue == current) {
+        // The group's largest went down: look at the whole group again.
+        updated = GroupMax(levels_[level - 1].data() + node * kFan);
+      } else {
+        break;  // neither the old nor the new value is the group's largest
+      }
+      if (updated == current) break;  // nothing above changes either
+      levels_[level][node] = updated;
+      oldValue = current;
+      newValue = updated;
     }
   }
-  [[nodiscard]] std::uint32_t Max() const { return levels_.back()[0]; }
-  /// The first leaf holding at least `least`; Max() must be at least `least`.
-  [[nodiscard]] std::size_t FirstAtLeast(std::uint32_t least) const {
-    std::size_t node = 0;
-    for (std::size_t level = levels_.size() - 1; level-- > 0;) {
-      const std::uint32_t* group = levels_[level].data() + node * kFan;
-      unsigned hits = 0;
-      for (unsigned k = 0; k < kFan; ++k) hits |= static_cast<unsigned>(group[k] >= least) << k;
-      node = node * kFan + static_cast<std::size_t>(std::countr_zero(hits));
-    }
-    return node;
+  /// The largest area of any leaf; 0 when every candidate is gone.
+  [[nodiscard]] std::uint32_t MaxArea() const {
+    return static_cast<std::uint32_t>(levels_.back()[0] >> kLeafBits);
   }
-  /// The last leaf that holds Max().
+  /// The last leaf of the largest area.
   [[nodiscard]] std::size_t LastOfMax() const {
-    const std::uint32_t best = Max();
+    return static_cast<std::size_t>(levels_.back()[0] & ((std::uint64_t{1} << kLeafBits) - 1));
+  }
+  /// The first leaf of at least `least`; MaxArea() must be at least `least`.
+  [[nodiscard]] std::size_t FirstAtLeast(std::uint32_t least) const {
+    const std::uint64_t key = static_cast<std::uint64_t>(least) << kLeafBits;
     std::size_t node = 0;
     for (std::size_t level = levels_.size() - 1; level-- > 0;) {
-      const std::uint32_t* group = levels_[level].data() + node * kFan;
+      const std::uint64_t* group = levels_[level].data() + node * kFan;
       unsigned hits = 0;
-      for (unsigned k = 0; k < kFan; ++k) hits |= static_cast<unsigned>(group[k] == best) << k;
-      node = node * kFan + static_cast<std::size_t>(31 - std::countl_zero(hits));
+      for (unsigned k = 0; k < kFan; ++k) hits |= static_cast<unsigned>(group[k] >= key) << k;
+      node = node * kFan + static_cast<std::size_t>(std::countr_zero(hits));
     }
     return node;
   }
 
  private:
-  static std::uint32_t GroupMax(const std::uint32_t* group) {
-    std::uint32_t best = group[0];
+  // An area of 0 keys as 0, so a leaf that is gone never wins a tie.
+  static std::uint64_t Key(std::size_t leaf, std::uint32_t area) {
+    return area == 0 ? 0 : (static_cast<std::uint64_t>(area) << kLeafBits) | leaf;
+  }
+  static std::uint64_t GroupMax(const std::uint64_t* group) {
+    std::uint64_t best = group[0];
     for (std::size_t k = 1; k < kFan; ++k) best = std::max(best, group[k]);
     return best;
   }
 
   // levels_[0] are the leaves; the last level is the one root.
-  std::vector<std::vector<std::uint32_t>> levels_;
+  std::vector<std::vector<std::uint64_t>> levels_;
 };
 
 class QuadrantCover {
@@ -114,8 +129,8 @@ class QuadrantCover {
         lastFill_(bg),
         // A search stops at the first candidate whose tenfold area is greater
         // than the picture's area.
-        stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 +
-                  1) {}
+        stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 + 1) {
+  }
 
   void Cover(int left, int top, int right, int bottom) {
     left_ = left;
@@ -217,9 +232,9 @@ class QuadrantCover {
     tree_.Reset(count);
     for (std::uint32_t k = 0; k < count; ++k) tree_.SetLeaf(k, Area(positions_[first + k]));
     tree_.Build();
-    while (tree_.Max() != 0) {
+    while (tree_.MaxArea() != 0) {
       const std::size_t leaf =
-          tree_.Max() >= stopArea_ ? tree_.FirstAtLeast(stopArea_) : tree_.LastOfMax();
+          tree_.MaxArea() >= stopArea_ ? tree_.FirstAtLeast(stopArea_) : tree_.LastOfMax();
       const std::size_t i = positions_[first + leaf];
       const int x0 = static_cast<int>(i % static_cast<std::size_t>(width_));
       const int y0 = static_cast<int>(i / static_cast<std::size_t>(width_));

@@ -6,6 +6,7 @@
 // one row-major list of each colour's pixels, walked once and skipping those
 // already painted, finds the same pixels as searching from the top again.
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,16 @@ namespace mosslet::encoders {
 namespace {
 
 constexpr unsigned kCoveredColours = 16;
+constexpr unsigned kColumnBits = 16;  // a column below 65536
+constexpr std::uint32_t kColumnMask = (1u << kColumnBits) - 1;
+
+// True when row[left..right] all have the colour.
+bool SpanHas(const std::uint8_t* row, int left, int right, std::uint8_t colour) {
+  for (int x = left; x <= right; ++x) {
+    if (row[x] != colour) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -34,52 +45,44 @@ void ScanRectangles(EncodeJob& job) {
   detail::WriteBar(job, 0, 0, width - 1, height - 1);
   unsigned lastFill = bg;
 
-  // Row-major pixel positions of every colour to cover, bucketed by colour.
-  std::vector<std::uint32_t> begin(kCoveredColours + 1, 0);
-  for (unsigned c = 0; c < kCoveredColours; ++c) {
-    const bool covered = c != bg && ColourPresent(job.counts, static_cast<std::uint8_t>(c));
-    begin[c + 1] = begin[c] + (covered ? job.counts[c] : 0);
-  }
-  std::vector<std::uint32_t> positions(begin[kCoveredColours]);
+  // Row-major pixel positions of every colour, bucketed by colour; a
+  // position is the row shifted past the column's bits.
+  std::array<std::uint32_t, 257> begin{};
+  for (unsigned c = 0; c < 256; ++c) begin[c + 1] = begin[c] + job.counts[c];
+  std::vector<std::uint32_t> positions(begin[256]);
   {
-    std::vector<std::uint32_t> fillAt(begin.begin(), begin.end() - 1);
+    std::array<std::uint32_t, 256> fillAt{};
+    std::copy(begin.begin(), begin.end() - 1, fillAt.begin());
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = surface.Row(y);
+      const auto rowBits = static_cast<std::uint32_t>(y) << kColumnBits;
       for (int x = 0; x < width; ++x) {
-        const unsigned c = row[x];
-        if (c < kCoveredColours && fillAt[c] < begin[c + 1]) {
-          positions[fillAt[c]++] = static_cast<std::uint32_t>(y * width + x);
-        }
+        positions[fillAt[row[x]]++] = rowBits | static_cast<std::uint32_t>(x);
       }
     }
   }
 
-  // A row of one colour to compare spans against.
-  std::vector<std::uint8_t> solid(static_cast<std::size_t>(width));
   for (unsigned c = 0; c < kCoveredColours; ++c) {
-    if (begin[c] == begin[c + 1]) continue;
+    if (c == bg || !ColourPresent(job.counts, static_cast<std::uint8_t>(c))) continue;
     const auto colour = static_cast<std::uint8_t>(c);
-    std::memset(solid.data(), colour, solid.size());
     for (std::uint32_t i = begin[c]; i < begin[c + 1]; ++i) {
-      const int top = static_cast<int>(positions[i]) / width;
-      const int left = static_cast<int>(positions[i]) % width;
-      const std::uint8_t* row = surface.Row(top);
+      const int top = static_cast<int>(positions[i] >> kColumnBits);
+      const int left = static_cast<int>(positions[i] & kColumnMask);
+      std::uint8_t* row = surface.Row(top);
       if (row[left] != colour) continue;  // painted over by an earlier rectangle
       int right = left;
       while (right + 1 < width && row[right + 1] == colour) ++right;
-      const auto span = static_cast<std::size_t>(right - left + 1);
       int bottom = top;
-      while (bottom + 1 < height &&
-             std::memcmp(surface.Row(bottom + 1) + left, solid.data(), span) == 0) {
-        ++bottom;
-      }
+      while (bottom + 1 < height && SpanHas(surface.Row(bottom + 1), left, right, colour)) ++bottom;
       if (c != lastFill) {
         detail::WriteFillStyle(job, c);
         lastFill = c;
       }
       detail::WriteBar(job, left, top, right, bottom);
-      FillOver(surface, static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(top),
-               static_cast<std::uint16_t>(right), static_cast<std::uint16_t>(bottom), bg);
+      // Painted straight on the raster: the solid fill that FillOver would
+      // leave set is used by nothing afterwards.
+      for (int y = top; y <= bottom; ++y)
+        std::memset(surface.Row(y) + left, bg, static_cast<std::size_t>(right - left + 1));
     }
   }
 }
