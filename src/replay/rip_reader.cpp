@@ -100,7 +100,7 @@ std::optional<std::uint32_t> ParseMegaNum(std::string_view digits) {
 ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength,
                         std::size_t fieldWidth, std::uint32_t* fields, std::size_t fieldCount) {
   const std::string_view text = command.text;
-  const std::string shown = PrintableCommand(text);
+  auto shown = [text] { return PrintableCommand(text); };  // only a failure needs it
   std::size_t pos = prefixLength;
   for (std::size_t i = 0; i < fieldCount; ++i) {
     const std::string_view field =
@@ -109,12 +109,12 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength,
     for (const char c : field) {
       if (DigitValue(c) < 0) {
         return {kMalformedNumber, command.line,
-                "field " + std::to_string(i + 1) + " of \"" + shown + "\" holds \"" +
+                "field " + std::to_string(i + 1) + " of \"" + shown() + "\" holds \"" +
                     PrintableCommand(field) + "\", not a MegaNum"};
       }
     }
     if (field.size() < fieldWidth) {
-      const std::string what = "\"" + shown + "\" has " + std::to_string(i) + " of its " +
+      const std::string what = "\"" + shown() + "\" has " + std::to_string(i) + " of its " +
                                std::to_string(fieldCount) + " numbers" +
                                (field.empty() ? "" : " and part of the next");
       if (command.endsAtEndOfFile) return {kCommandCutOff, command.line, what};
@@ -125,7 +125,7 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength,
   }
   if (pos < text.size()) {
     return {kTrailingCharacters, command.line,
-            "\"" + shown + "\" has " + std::to_string(text.size() - pos) +
+            "\"" + shown() + "\" has " + std::to_string(text.size() - pos) +
                 " character(s) after its last number"};
   }
   return {};
