@@ -85,6 +85,23 @@ class AreaTree {
       newValue = updated;
     }
   }
+  /// Sets the leaves first..last to 0 and brings the nodes above them up to
+  /// date, one group at a time.
+  void ClearRange(std::size_t first, std::size_t last) {
+    std::fill(levels_[0].begin() + static_cast<std::ptrdiff_t>(first),
+              levels_[0].begin() + static_cast<std::ptrdiff_t>(last) + 1, 0);
+    for (std::size_t level = 1; level < levels_.size(); ++level) {
+      first /= kFan;
+      last /= kFan;
+      bool changed = false;
+      for (std::size_t node = first; node <= last; ++node) {
+        const std::uint64_t best = GroupMax(levels_[level - 1].data() + node * kFan);
+        changed = changed || levels_[level][node] != best;
+        levels_[level][node] = best;
+      }
+      if (!changed) break;  // nothing above changes either
+    }
+  }
   /// The largest area of any leaf; 0 when every candidate is gone.
   [[nodiscard]] std::uint32_t MaxArea() const {
     return static_cast<std::uint32_t>(levels_.back()[0] >> kLeafBits);
@@ -191,8 +208,12 @@ class QuadrantCover {
     }
     colourBegin_[0] = 0;
     for (unsigned c = 0; c < 256; ++c) colourBegin_[c + 1] = colourBegin_[c] + count[c];
+    std::array<bool, 256> covered{};
     bool anything = false;
-    for (unsigned c = 0; c < kCoveredColours; ++c) anything = anything || Covered(c);
+    for (unsigned c = 0; c < kCoveredColours; ++c) {
+      covered[c] = Covered(c);
+      anything = anything || covered[c];
+    }
     if (!anything) return false;
 
     cells_.resize(total);
@@ -219,8 +240,12 @@ class QuadrantCover {
         cells_[Index(x, y)].run = run;
       }
       for (int x = 0; x < width_; ++x) {
+        // Only the colours to cover are ever searched; the background's cells
+        // are never read.
         const std::size_t i = Index(x, y);
-        cells_[i].reach = static_cast<std::uint16_t>(MeasureReach(x, y, row[x], cells_[i].run));
+        cells_[i].reach =
+            covered[row[x]] ? static_cast<std::uint16_t>(MeasureReach(x, y, row[x], cells_[i].run))
+                            : std::uint16_t{0};
       }
     }
     return true;
@@ -266,11 +291,10 @@ class QuadrantCover {
   void AfterBar(std::uint8_t colour, int x0, int y0, int x1, int y1) {
     prefixStart_.resize(static_cast<std::size_t>(y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const std::size_t i = Index(x, y);
-        cells_[i] = Cell{0, 0};
-        tree_.Update(slot_[i], 0);
-      }
+      // The bar's pixels on this row are consecutive leaves of the colour.
+      std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
+                cells_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, Cell{0, 0});
+      tree_.ClearRange(slot_[Index(x0, y)], slot_[Index(x1, y)]);
       // The run to the bar's left now ends where the bar begins.
       const std::uint8_t* row = Pixels(y);
       int x = x0 - 1;
