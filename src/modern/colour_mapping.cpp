@@ -1,0 +1,249 @@
+#include "modern/colour_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "modern/colour_space.h"
+
+namespace mosslet::modern::detail {
+
+namespace {
+
+struct LabPalette {
+  std::array<Lab, 16> colours{};
+  std::size_t count = 0;
+  Lab low{};
+  Lab high{};
+};
+
+LabPalette MakeLabPalette(std::span<const Rgb> palette) {
+  LabPalette result;
+  result.count = std::min<std::size_t>(palette.size(), 16);
+  for (std::size_t i = 0; i < result.count; ++i) result.colours[i] = LabFromRgb(palette[i]);
+  result.low = result.high = result.colours[0];
+  for (std::size_t i = 1; i < result.count; ++i) {
+    const Lab& c = result.colours[i];
+    result.low = Lab{std::min(result.low.l, c.l), std::min(result.low.a, c.a),
+                     std::min(result.low.b, c.b)};
+    result.high = Lab{std::max(result.high.l, c.l), std::max(result.high.a, c.a),
+                      std::max(result.high.b, c.b)};
+  }
+  return result;
+}
+
+std::uint8_t Nearest(const LabPalette& palette, const Lab& colour) {
+  std::uint8_t best = 0;
+  float bestDistance = DeltaESquared(colour, palette.colours[0]);
+  for (std::size_t i = 1; i < palette.count; ++i) {
+    const float distance = DeltaESquared(colour, palette.colours[i]);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<std::uint8_t>(i);
+    }
+  }
+  return best;
+}
+
+// Channel level 0..3 of an EGA palette value: the one-third bit counts 1 and
+// the two-thirds bit 2.
+unsigned EgaLevel(std::uint8_t egaValue, unsigned thirdBit, unsigned twoThirdsBit) {
+  return ((egaValue >> thirdBit) & 1u) + 2u * ((egaValue >> twoThirdsBit) & 1u);
+}
+
+}  // namespace
+
+platform::PaletteTriple EgaTriple(std::uint8_t egaValue) {
+  return platform::PaletteTriple{static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 5, 2)),
+                                 static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 4, 1)),
+                                 static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 3, 0))};
+}
+
+Rgb EgaColour(std::uint8_t egaValue) {
+  const platform::PaletteTriple triple = EgaTriple(egaValue);
+  return Rgb{ComponentFromSixBits(triple.red), ComponentFromSixBits(triple.green),
+             ComponentFromSixBits(triple.blue)};
+}
+
+std::vector<std::uint8_t> MapNearest(std::span<const Rgb> pixels, std::span<const Rgb> palette) {
+  const LabPalette labs = MakeLabPalette(palette);
+  std::vector<std::uint8_t> indexes(pixels.size());
+  // Flat art repeats colours run after run; a one-entry memory saves the search.
+  Rgb previous = pixels.empty() ? Rgb{} : pixels[0];
+  std::uint8_t previousIndex = pixels.empty() ? 0 : Nearest(labs, LabFromRgb(previous));
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (!(pixels[i] == previous)) {
+      previous = pixels[i];
+      previousIndex = Nearest(labs, LabFromRgb(previous));
+    }
+    indexes[i] = previousIndex;
+  }
+  return indexes;
+}
+
+std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t width,
+                                      std::span<const Rgb> palette) {
+  const LabPalette labs = MakeLabPalette(palette);
+  std::vector<std::uint8_t> indexes(pixels.size());
+  if (width == 0) return indexes;
+  const std::size_t height = pixels.size() / width;
+  // Errors for this row and the next, one pixel of margin on each side.
+  std::vector<Lab> current(width + 2);
+  std::vector<Lab> next(width + 2);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::fill(next.begin(), next.end(), Lab{});
+    const bool leftToRight = y % 2 == 0;
+    const std::ptrdiff_t step = leftToRight ? 1 : -1;
+    for (std::uint32_t n = 0; n < width; ++n) {
+      const std::uint32_t x = leftToRight ? n : width - 1 - n;
+      const std::size_t at = y * width + x;
+      const Lab source = LabFromRgb(pixels[at]);
+      const Lab& carried = current[x + 1];
+      // Kept within the palette's own range, so that colours it cannot reach
+      // do not pile up error that then smears across the picture.
+      const Lab wanted{std::clamp(source.l + carried.l, labs.low.l, labs.high.l),
+                       std::clamp(source.a + carried.a, labs.low.a, labs.high.a),
+                       std::clamp(source.b + carried.b, labs.low.b, labs.high.b)};
+      const std::uint8_t chosen = Nearest(labs, wanted);
+      indexes[at] = chosen;
+      const Lab& shown = labs.colours[chosen];
+      const Lab error{wanted.l - shown.l, wanted.a - shown.a, wanted.b - shown.b};
+      const auto spread = [&error](Lab& target, float share) {
+        target.l += error.l * share;
+        target.a += error.a * share;
+        target.b += error.b * share;
+      };
+      const std::size_t here = x + 1;
+      spread(current[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step)], 7.0f / 16);
+      spread(next[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) - step)], 3.0f / 16);
+      spread(next[here], 5.0f / 16);
+      spread(next[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step)], 1.0f / 16);
+    }
+    std::swap(current, next);
+  }
+  return indexes;
+}
+
+std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
+  constexpr std::size_t kCandidates = 64;
+  constexpr std::size_t kChosen = 16;
+  // Colours gathered in bins of 16 levels per component; each bin stands for
+  // its pixels by their mean CIELAB colour.
+  constexpr std::size_t kBins = 16 * 16 * 16;
+  struct Bin {
+    double count = 0;
+    double l = 0;
+    double a = 0;
+    double b = 0;
+  };
+  std::vector<Bin> bins(kBins);
+  for (const Rgb& pixel : pixels) {
+    const std::size_t key = (std::size_t{pixel.red} >> 4) << 8 |
+                            (std::size_t{pixel.green} >> 4) << 4 | (std::size_t{pixel.blue} >> 4);
+    Bin& bin = bins[key];
+    const Lab lab = LabFromRgb(pixel);
+    bin.count += 1;
+    bin.l += lab.l;
+    bin.a += lab.a;
+    bin.b += lab.b;
+  }
+  std::array<Lab, kCandidates> candidates{};
+  for (std::size_t c = 0; c < kCandidates; ++c) {
+    candidates[c] = LabFromRgb(EgaColour(static_cast<std::uint8_t>(c)));
+  }
+  // cost[bin * 64 + candidate]: the bin's pixels times their distance to it.
+  std::vector<float> cost;
+  for (const Bin& bin : bins) {
+    if (bin.count == 0) continue;
+    const Lab mean{static_cast<float>(bin.l / bin.count), static_cast<float>(bin.a / bin.count),
+                   static_cast<float>(bin.b / bin.count)};
+    for (const Lab& candidate : candidates) {
+      cost.push_back(static_cast<float>(bin.count) * std::sqrt(DeltaESquared(mean, candidate)));
+    }
+  }
+  const std::size_t used = cost.size() / kCandidates;
+
+  // Greedy start: add, one at a time, the colour that lowers the total most
+  // (ties to the lower EGA value).
+  std::array<bool, kCandidates> taken{};
+  std::array<std::size_t, kChosen> chosen{};
+  std::vector<float> nearest(used, std::numeric_limits<float>::max());
+  for (std::size_t k = 0; k < kChosen; ++k) {
+    double bestTotal = std::numeric_limits<double>::max();
+    std::size_t best = 0;
+    for (std::size_t c = 0; c < kCandidates; ++c) {
+      if (taken[c]) continue;
+      double total = 0;
+      for (std::size_t b = 0; b < used; ++b) total += std::min(nearest[b], cost[b * kCandidates + c]);
+      if (total < bestTotal) {
+        bestTotal = total;
+        best = c;
+      }
+    }
+    taken[best] = true;
+    chosen[k] = best;
+    for (std::size_t b = 0; b < used; ++b) nearest[b] = std::min(nearest[b], cost[b * kCandidates + best]);
+  }
+
+  // Then swap a chosen colour for an unchosen one while that lowers the total.
+  std::vector<float> first(used);
+  std::vector<float> second(used);
+  std::vector<std::size_t> owner(used);
+  double total = 0;
+  const auto rank = [&] {
+    total = 0;
+    for (std::size_t b = 0; b < used; ++b) {
+      float d1 = std::numeric_limits<float>::max();
+      float d2 = d1;
+      std::size_t slot = 0;
+      for (std::size_t k = 0; k < kChosen; ++k) {
+        const float d = cost[b * kCandidates + chosen[k]];
+        if (d < d1) {
+          d2 = d1;
+          d1 = d;
+          slot = k;
+        } else if (d < d2) {
+          d2 = d;
+        }
+      }
+      first[b] = d1;
+      second[b] = d2;
+      owner[b] = slot;
+      total += d1;
+    }
+  };
+  rank();
+  constexpr int kMaxSwaps = 64;
+  for (int round = 0; round < kMaxSwaps && used > 0; ++round) {
+    double bestChange = -1e-6 * total;
+    std::size_t bestSlot = kChosen;
+    std::size_t bestCandidate = 0;
+    for (std::size_t k = 0; k < kChosen; ++k) {
+      for (std::size_t c = 0; c < kCandidates; ++c) {
+        if (taken[c]) continue;
+        double change = 0;
+        for (std::size_t b = 0; b < used; ++b) {
+          const float without = owner[b] == k ? second[b] : first[b];
+          change += std::min(without, cost[b * kCandidates + c]) - first[b];
+        }
+        if (change < bestChange) {
+          bestChange = change;
+          bestSlot = k;
+          bestCandidate = c;
+        }
+      }
+    }
+    if (bestSlot == kChosen) break;
+    taken[chosen[bestSlot]] = false;
+    taken[bestCandidate] = true;
+    chosen[bestSlot] = bestCandidate;
+    rank();
+  }
+
+  std::array<std::uint8_t, kChosen> values{};
+  for (std::size_t k = 0; k < kChosen; ++k) values[k] = static_cast<std::uint8_t>(chosen[k]);
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+}  // namespace mosslet::modern::detail

@@ -1,0 +1,180 @@
+#include "modern/modern_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "imaging/video_palette.h"
+#include "modern/colour_mapping.h"
+#include "modern/colour_space.h"
+#include "modern/decoded_picture.h"
+#include "modern/picture_fit.h"
+#include "platform/dos_file.h"
+
+namespace mosslet::modern {
+
+namespace {
+
+using detail::DecodedPicture;
+using detail::PictureSize;
+using detail::Rgb;
+
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+ModernFormat FormatOf(std::span<const std::uint8_t> head) {
+  const auto startsWith = [head](std::span<const std::uint8_t> prefix) {
+    return head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin());
+  };
+  constexpr std::array<std::uint8_t, 6> kGif87 = {'G', 'I', 'F', '8', '7', 'a'};
+  constexpr std::array<std::uint8_t, 6> kGif89 = {'G', 'I', 'F', '8', '9', 'a'};
+  constexpr std::array<std::uint8_t, 3> kJpeg = {0xFF, 0xD8, 0xFF};
+  if (startsWith(kPngSignature)) return ModernFormat::kPng;
+  if (startsWith(kGif87) || startsWith(kGif89)) return ModernFormat::kGif;
+  if (startsWith(kJpeg)) return ModernFormat::kJpeg;
+  return ModernFormat::kNone;
+}
+
+std::uint16_t Decode(const std::string& fileName, DecodedPicture& picture) {
+  std::vector<std::uint8_t> bytes;
+  if (const std::uint16_t read = detail::ReadWholeFile(fileName, bytes); read != 0) return read;
+  switch (FormatOf(bytes)) {
+    case ModernFormat::kPng:
+      return detail::DecodePng(bytes, picture);
+    case ModernFormat::kGif:
+      return detail::DecodeGif(bytes, picture);
+    case ModernFormat::kJpeg:
+      return detail::DecodeJpeg(bytes, picture);
+    case ModernFormat::kNone:
+      break;
+  }
+  return kModernDecodeError;
+}
+
+// The palette of a picture that keeps its indexes: every pixel uses one of
+// the first min(entries, 16) entries. Empty when the picture cannot keep them.
+std::vector<Rgb> KeptPalette(const DecodedPicture& picture) {
+  if (!picture.indexed) return {};
+  const std::size_t usable = std::min<std::size_t>(picture.palette.size(), 16);
+  const auto largest = std::max_element(picture.indexes.begin(), picture.indexes.end());
+  if (largest == picture.indexes.end() || *largest >= usable) return {};
+  return {picture.palette.begin(), picture.palette.begin() + static_cast<std::ptrdiff_t>(usable)};
+}
+
+// The top-left part of a picture that the surface shows.
+template <typename T>
+std::vector<T> Crop(const std::vector<T>& pixels, PictureSize size, PictureSize shown) {
+  if (size == shown) return pixels;
+  std::vector<T> result;
+  result.reserve(static_cast<std::size_t>(shown.width) * shown.height);
+  for (std::uint32_t y = 0; y < shown.height; ++y) {
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * size.width);
+    result.insert(result.end(), row, row + shown.width);
+  }
+  return result;
+}
+
+void DrawIndexes(platform::GraphicsSurface& surface, const std::vector<std::uint8_t>& indexes,
+                 PictureSize shown) {
+  for (std::uint32_t y = 0; y < shown.height; ++y) {
+    for (std::uint32_t x = 0; x < shown.width; ++x) {
+      surface.WritePixel(static_cast<int>(x), static_cast<int>(y),
+                         indexes[static_cast<std::size_t>(y) * shown.width + x]);
+    }
+  }
+}
+
+// Loads colours of the file's 8-bit scale, divided by 4 as every reader does.
+void LoadFilePalette(platform::GraphicsSurface& surface, const std::vector<Rgb>& colours) {
+  std::array<platform::PaletteTriple, 16> triples{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    triples[i] = platform::PaletteTriple{static_cast<std::uint8_t>(colours[i].red / 4),
+                                         static_cast<std::uint8_t>(colours[i].green / 4),
+                                         static_cast<std::uint8_t>(colours[i].blue / 4)};
+  }
+  imaging::SetPaletteEntries(surface, triples.data(), static_cast<std::uint16_t>(colours.size()));
+}
+
+std::uint16_t Saturate16(std::uint32_t value) {
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
+}
+
+ModernOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& picture,
+                          const ModernOptions& options) {
+  const PictureSize original{picture.width, picture.height};
+  const PictureSize screen{static_cast<std::uint32_t>(surface.Width()),
+                           static_cast<std::uint32_t>(surface.Height())};
+  const PictureSize drawn = options.fit ? detail::FitSize(original, screen) : original;
+  const PictureSize shown{std::min(drawn.width, screen.width), std::min(drawn.height, screen.height)};
+  const ModernOutcome outcome{kModernOk, Saturate16(drawn.width), Saturate16(drawn.height)};
+
+  const std::vector<Rgb> kept = KeptPalette(picture);
+  if (!kept.empty() && drawn == original) {
+    DrawIndexes(surface, Crop(picture.indexes, original, shown), shown);
+    LoadFilePalette(surface, kept);
+    return outcome;
+  }
+
+  std::vector<Rgb> pixels = picture.indexed ? detail::ExpandIndexes(picture) : std::move(picture.pixels);
+  picture = DecodedPicture{};
+  pixels = drawn == original ? Crop(pixels, original, shown)
+                             : Crop(detail::AreaAverage(pixels, original, drawn), drawn, shown);
+
+  // The colours the pixels are mapped to, as the terminal will show them.
+  std::vector<Rgb> target;
+  std::array<platform::PaletteTriple, 16> egaTriples{};
+  if (!kept.empty()) {
+    // A shrunk paletted picture is mapped back to its own colours.
+    target = kept;
+  } else if (options.writePalette) {
+    const std::array<std::uint8_t, 16> values = detail::ChooseEgaValues(pixels);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      egaTriples[i] = detail::EgaTriple(values[i]);
+      target.push_back(detail::EgaColour(values[i]));
+    }
+  } else {
+    for (const platform::PaletteTriple& colour : platform::kStandardEgaColours) {
+      target.push_back(Rgb{detail::ComponentFromSixBits(colour.red),
+                           detail::ComponentFromSixBits(colour.green),
+                           detail::ComponentFromSixBits(colour.blue)});
+    }
+  }
+  const std::vector<std::uint8_t> indexes = options.dither
+                                                ? detail::MapDithered(pixels, shown.width, target)
+                                                : detail::MapNearest(pixels, target);
+  DrawIndexes(surface, indexes, shown);
+  if (!kept.empty()) {
+    LoadFilePalette(surface, kept);
+  } else if (options.writePalette) {
+    imaging::SetPaletteEntries(surface, egaTriples.data(), 16);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+ModernFormat DetectModernFormat(const std::string& fileName) {
+  std::int16_t handle = -1;
+  if (platform::DosOpen(fileName, platform::kDosOpenRead, handle) != 0) return ModernFormat::kNone;
+  std::array<std::uint8_t, kPngSignature.size()> head{};
+  std::uint16_t got = 0;
+  const std::uint16_t read =
+      platform::DosRead(handle, head.data(), static_cast<std::uint16_t>(head.size()), got);
+  (void)platform::DosClose(handle);
+  if (read != 0) return ModernFormat::kNone;
+  return FormatOf(std::span<const std::uint8_t>(head.data(), got));
+}
+
+ModernOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::string& fileName,
+                                const ModernOptions& options) {
+  try {
+    DecodedPicture picture;
+    if (const std::uint16_t result = Decode(fileName, picture); result != 0) {
+      return ModernOutcome{result, 0, 0};
+    }
+    return DrawDecoded(surface, picture, options);
+  } catch (const std::bad_alloc&) {
+    return ModernOutcome{kModernTooLarge, 0, 0};
+  }
+}
+
+}  // namespace mosslet::modern
