@@ -128,10 +128,14 @@ class AreaTree {
   static std::uint64_t Key(std::size_t leaf, std::uint32_t area) {
     return area == 0 ? 0 : (static_cast<std::uint64_t>(area) << kLeafBits) | leaf;
   }
+  // In pairs, so that the comparisons do not wait on one another.
   static std::uint64_t GroupMax(const std::uint64_t* group) {
-    std::uint64_t best = group[0];
-    for (std::size_t k = 1; k < kFan; ++k) best = std::max(best, group[k]);
-    return best;
+    static_assert(kFan == 8);
+    const std::uint64_t a = std::max(group[0], group[1]);
+    const std::uint64_t b = std::max(group[2], group[3]);
+    const std::uint64_t c = std::max(group[4], group[5]);
+    const std::uint64_t d = std::max(group[6], group[7]);
+    return std::max(std::max(a, b), std::max(c, d));
   }
 
   // levels_[0] are the leaves; the last level is the one root.
