@@ -1,0 +1,28 @@
+#pragma once
+// Row tools shared by the PCX and BMP readers: unpacking 4-bit pixels and
+// drawing one row as a line in its most frequent value plus the pixels that
+// differ from it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/graphics_surface.h"
+
+namespace mosslet::imaging {
+
+/// Byte j gives pixel 2j its high nibble and pixel 2j + 1 its low nibble. Stops
+/// after the byte that brings the pixels written to `pixelCount` or more, after
+/// `byteCount` bytes, or when `bytes` or `pixels` is used up (never writes past
+/// `pixels`). May thus write one pixel more than `pixelCount`.
+void SplitNibbles(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> pixels,
+                  std::size_t byteCount, std::size_t pixelCount);
+
+/// Draws `pixels` from (x, y) rightward: a line in the most frequent byte value
+/// (ties to the lowest; values are counted apart even when their low four bits,
+/// the colour shown, agree), then every pixel that differs from it. An empty
+/// row draws nothing.
+void DrawRowOverBackground(platform::GraphicsSurface& surface, int x, int y,
+                           std::span<const std::uint8_t> pixels);
+
+}  // namespace mosslet::imaging
