@@ -106,6 +106,7 @@ std::array<platform::PaletteTriple, 16> LoadedTriples(const Bytes& rgbPalette) {
 // ---- BMP -------------------------------------------------------------------
 
 std::size_t BmpStoredRowBytes(std::uint16_t bitsPerPixel, std::int32_t width) {
+  if (width <= 0) return 0;
   const std::size_t bits = static_cast<std::size_t>(width) * bitsPerPixel;
   return 4 * ((bits + 31) / 32);
 }
