@@ -158,6 +158,10 @@ class QuadrantCover {
     top_ = top;
     width_ = right - left + 1;
     height_ = bottom - top + 1;
+    rows_.resize(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+      rows_[static_cast<std::size_t>(y)] = job_.surface.Row(top_ + y) + left_;
+    }
     if (!Survey()) return;
     for (unsigned c = 0; c < kCoveredColours; ++c) {
       if (Covered(c)) CoverColour(static_cast<std::uint8_t>(c));
@@ -182,7 +186,7 @@ class QuadrantCover {
            static_cast<std::size_t>(x);
   }
   /// Row y of the quadrant on the surface, from its left column.
-  [[nodiscard]] std::uint8_t* Pixels(int y) const { return job_.surface.Row(top_ + y) + left_; }
+  [[nodiscard]] std::uint8_t* Pixels(int y) const { return rows_[static_cast<std::size_t>(y)]; }
   [[nodiscard]] std::uint32_t Area(std::size_t i) const {
     return static_cast<std::uint32_t>(cells_[i].run) * cells_[i].reach;
   }
@@ -200,56 +204,77 @@ class QuadrantCover {
     return below - y;
   }
 
-  // Buckets the quadrant's pixels by colour in row-major order and, when some
-  // colour is to be covered, measures every pixel's cell. False when there is
-  // nothing to cover.
+  // Measures every pixel's run and, when some colour is to be covered, buckets
+  // the pixels of the colours to cover in row-major order and measures their
+  // reaches. False when there is nothing to cover.
   bool Survey() {
     const std::size_t total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    cells_.resize(total);
     std::array<std::uint32_t, 256> count{};
     for (int y = 0; y < height_; ++y) {
-      const std::uint8_t* row = Pixels(y);
-      for (int x = 0; x < width_; ++x) ++count[row[x]];
-    }
-    colourBegin_[0] = 0;
-    for (unsigned c = 0; c < 256; ++c) colourBegin_[c + 1] = colourBegin_[c] + count[c];
-    std::array<bool, 256> covered{};
-    bool anything = false;
-    for (unsigned c = 0; c < kCoveredColours; ++c) {
-      covered[c] = Covered(c);
-      anything = anything || covered[c];
-    }
-    if (!anything) return false;
-
-    cells_.resize(total);
-    slot_.resize(total);
-    positions_.resize(total);
-    std::array<std::uint32_t, 256> at{};
-    std::copy(colourBegin_.begin(), colourBegin_.end() - 1, at.begin());
-    for (int y = 0; y < height_; ++y) {
-      const std::uint8_t* row = Pixels(y);
-      for (int x = 0; x < width_; ++x) {
-        const std::size_t i = Index(x, y);
-        const std::uint32_t rank = at[row[x]]++;
-        positions_[rank] = static_cast<std::uint32_t>(i);
-        slot_[i] = rank - colourBegin_[row[x]];
-      }
-    }
-    // Runs right to left, reaches bottom-up, so that every reach can jump over
-    // the rows below it.
-    for (int y = height_ - 1; y >= 0; --y) {
       const std::uint8_t* row = Pixels(y);
       std::uint16_t run = 0;
       for (int x = width_ - 1; x >= 0; --x) {
         run = (x + 1 < width_ && row[x + 1] == row[x]) ? static_cast<std::uint16_t>(run + 1) : 1;
         cells_[Index(x, y)].run = run;
+        ++count[row[x]];
       }
+    }
+    std::array<bool, 256> covered{};
+    bool anything = false;
+    for (unsigned c = 0; c < kCoveredColours; ++c) {
+      covered[c] =
+          c != bg_ && ColourPresent(job_.counts, static_cast<std::uint8_t>(c)) && count[c] != 0;
+      anything = anything || covered[c];
+    }
+    if (!anything) return false;
+
+    // Only the colours to cover get places; every other pixel is put in one
+    // spare place past the end, so that the loop needs no branch.
+    colourBegin_[0] = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+      colourBegin_[c + 1] = colourBegin_[c] + (covered[c] ? count[c] : 0);
+    }
+    const std::uint32_t spare = colourBegin_[256];
+    slot_.resize(total);
+    positions_.resize(static_cast<std::size_t>(spare) + 1);
+    std::array<std::uint32_t, 256> at{};
+    std::array<std::uint32_t, 256> step{};
+    for (unsigned c = 0; c < 256; ++c) {
+      at[c] = covered[c] ? colourBegin_[c] : spare;
+      step[c] = covered[c] ? 1 : 0;
+    }
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* row = Pixels(y);
       for (int x = 0; x < width_; ++x) {
-        // Only the colours to cover are ever searched; the background's cells
-        // are never read.
         const std::size_t i = Index(x, y);
-        cells_[i].reach =
-            covered[row[x]] ? static_cast<std::uint16_t>(MeasureReach(x, y, row[x], cells_[i].run))
-                            : std::uint16_t{0};
+        const std::uint8_t colour = row[x];
+        const std::uint32_t rank = at[colour];
+        positions_[rank] = static_cast<std::uint32_t>(i);
+        slot_[i] = rank - colourBegin_[colour];  // read only for the colours to cover
+        at[colour] += step[colour];
+      }
+    }
+    // Bottom-up, so that every reach can jump over the rows below it. Only the
+    // colours to cover are ever searched; no other cell's reach is read.
+    for (int y = height_ - 1; y >= 0; --y) {
+      const std::uint8_t* row = Pixels(y);
+      Cell* cells = cells_.data() + Index(0, y);
+      if (y + 1 == height_) {
+        for (int x = 0; x < width_; ++x) cells[x].reach = covered[row[x]] ? 1 : 0;
+        continue;
+      }
+      const std::uint8_t* below = Pixels(y + 1);
+      const Cell* belowCells = cells + width_;
+      for (int x = 0; x < width_; ++x) {
+        const std::uint8_t colour = row[x];
+        if (!covered[colour]) {
+          cells[x].reach = 0;
+        } else if (below[x] != colour || belowCells[x].run < cells[x].run) {
+          cells[x].reach = 1;  // the common end, found without a loop
+        } else {
+          cells[x].reach = static_cast<std::uint16_t>(MeasureReach(x, y, colour, cells[x].run));
+        }
       }
     }
     return true;
@@ -346,6 +371,7 @@ class QuadrantCover {
   std::vector<std::uint32_t> positions_;  // pixels bucketed by colour, row-major
   std::array<std::uint32_t, 257> colourBegin_{};
   std::vector<int> prefixStart_;
+  std::vector<std::uint8_t*> rows_;  // the quadrant's rows on the surface
   AreaTree tree_;
 };
 
