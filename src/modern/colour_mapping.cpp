@@ -13,22 +13,12 @@ namespace {
 struct LabPalette {
   std::array<Lab, 16> colours{};
   std::size_t count = 0;
-  Lab low{};
-  Lab high{};
 };
 
 LabPalette MakeLabPalette(std::span<const Rgb> palette) {
   LabPalette result;
   result.count = std::min<std::size_t>(palette.size(), 16);
   for (std::size_t i = 0; i < result.count; ++i) result.colours[i] = LabFromRgb(palette[i]);
-  result.low = result.high = result.colours[0];
-  for (std::size_t i = 1; i < result.count; ++i) {
-    const Lab& c = result.colours[i];
-    result.low = Lab{std::min(result.low.l, c.l), std::min(result.low.a, c.a),
-                     std::min(result.low.b, c.b)};
-    result.high = Lab{std::max(result.high.l, c.l), std::max(result.high.a, c.a),
-                      std::max(result.high.b, c.b)};
-  }
   return result;
 }
 
@@ -85,39 +75,52 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
                                       std::span<const Rgb> palette) {
   const LabPalette labs = MakeLabPalette(palette);
   std::vector<std::uint8_t> indexes(pixels.size());
-  if (width == 0) return indexes;
+  if (width == 0 || labs.count == 0) return indexes;
+  // The palette's range in each component: the wanted colour is held within
+  // it, so that a colour the palette cannot reach does not pile up error that
+  // then smears across the picture.
+  std::array<float, 3> low{255, 255, 255};
+  std::array<float, 3> high{0, 0, 0};
+  for (std::size_t i = 0; i < labs.count; ++i) {
+    const std::array<float, 3> c{static_cast<float>(palette[i].red), static_cast<float>(palette[i].green),
+                                 static_cast<float>(palette[i].blue)};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], c[k]);
+      high[k] = std::max(high[k], c[k]);
+    }
+  }
+  using Error = std::array<float, 3>;
   const std::size_t height = pixels.size() / width;
   // Errors for this row and the next, one pixel of margin on each side.
-  std::vector<Lab> current(width + 2);
-  std::vector<Lab> next(width + 2);
+  std::vector<Error> current(width + 2);
+  std::vector<Error> next(width + 2);
   for (std::size_t y = 0; y < height; ++y) {
-    std::fill(next.begin(), next.end(), Lab{});
+    std::fill(next.begin(), next.end(), Error{});
     const bool leftToRight = y % 2 == 0;
     const std::ptrdiff_t step = leftToRight ? 1 : -1;
     for (std::uint32_t n = 0; n < width; ++n) {
       const std::uint32_t x = leftToRight ? n : width - 1 - n;
       const std::size_t at = y * width + x;
-      const Lab source = LabFromRgb(pixels[at]);
-      const Lab& carried = current[x + 1];
-      // Kept within the palette's own range, so that colours it cannot reach
-      // do not pile up error that then smears across the picture.
-      const Lab wanted{std::clamp(source.l + carried.l, labs.low.l, labs.high.l),
-                       std::clamp(source.a + carried.a, labs.low.a, labs.high.a),
-                       std::clamp(source.b + carried.b, labs.low.b, labs.high.b)};
-      const std::uint8_t chosen = Nearest(labs, wanted);
-      indexes[at] = chosen;
-      const Lab& shown = labs.colours[chosen];
-      const Lab error{wanted.l - shown.l, wanted.a - shown.a, wanted.b - shown.b};
-      const auto spread = [&error](Lab& target, float share) {
-        target.l += error.l * share;
-        target.a += error.a * share;
-        target.b += error.b * share;
-      };
       const std::size_t here = x + 1;
-      spread(current[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step)], 7.0f / 16);
-      spread(next[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) - step)], 3.0f / 16);
+      const Rgb& source = pixels[at];
+      const Error& carried = current[here];
+      const Error wanted{std::clamp(source.red + carried[0], low[0], high[0]),
+                         std::clamp(source.green + carried[1], low[1], high[1]),
+                         std::clamp(source.blue + carried[2], low[2], high[2])};
+      const std::uint8_t chosen = Nearest(
+          labs, LabFromLinear(SrgbToLinear(wanted[0]), SrgbToLinear(wanted[1]), SrgbToLinear(wanted[2])));
+      indexes[at] = chosen;
+      const Rgb& shown = palette[chosen];
+      const Error error{wanted[0] - shown.red, wanted[1] - shown.green, wanted[2] - shown.blue};
+      const auto spread = [&error](Error& target, float share) {
+        for (std::size_t k = 0; k < 3; ++k) target[k] += error[k] * share;
+      };
+      const auto ahead = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step);
+      const auto behind = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) - step);
+      spread(current[ahead], 7.0f / 16);
+      spread(next[behind], 3.0f / 16);
       spread(next[here], 5.0f / 16);
-      spread(next[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step)], 1.0f / 16);
+      spread(next[ahead], 1.0f / 16);
     }
     std::swap(current, next);
   }

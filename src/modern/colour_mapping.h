@@ -24,7 +24,9 @@ namespace mosslet::modern::detail {
                                                    std::span<const Rgb> palette);
 
 /// Floyd-Steinberg error diffusion over rows of `width` pixels, serpentine
-/// (even rows left to right, odd rows right to left), the error kept in CIELAB.
+/// (even rows left to right, odd rows right to left): each pixel plus the error
+/// carried to it takes the palette colour nearest in CIELAB, and the difference
+/// is carried on in sRGB component values.
 [[nodiscard]] std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels,
                                                     std::uint32_t width,
                                                     std::span<const Rgb> palette);

@@ -30,6 +30,15 @@ float LabCompand(float t) {
 
 float SrgbToLinear(std::uint8_t component) { return LinearTable()[component]; }
 
+float SrgbToLinear(float code) {
+  if (!(code > 0.0f)) return 0.0f;
+  if (code >= 255.0f) return 1.0f;
+  const auto whole = static_cast<std::size_t>(code);
+  const float part = code - static_cast<float>(whole);
+  const std::array<float, 256>& table = LinearTable();
+  return table[whole] + part * (table[whole + 1] - table[whole]);
+}
+
 std::uint8_t LinearToSrgb(float linear) {
   if (!(linear > 0.0f)) return 0;
   if (linear >= 1.0f) return 255;

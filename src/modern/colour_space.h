@@ -16,6 +16,9 @@ struct Lab {
 
 /// Linear-light value 0..1 of an 8-bit sRGB component.
 [[nodiscard]] float SrgbToLinear(std::uint8_t component);
+/// Linear-light value of an sRGB code value 0..255 that need not be whole
+/// (interpolated between the whole ones).
+[[nodiscard]] float SrgbToLinear(float code);
 /// 8-bit sRGB component of a linear-light value (clamped to 0..1), rounded.
 [[nodiscard]] std::uint8_t LinearToSrgb(float linear);
 

@@ -45,6 +45,10 @@ struct DecodedPicture {
 [[nodiscard]] std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 [[nodiscard]] std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 
+/// Reads the file and decodes it by its signature: 0 or a result code of
+/// DrawModernPicture (kModernDecodeError for a file of no known signature).
+[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture);
+
 /// RGB of every pixel of an indexed picture; indexes beyond the palette are black.
 [[nodiscard]] std::vector<Rgb> ExpandIndexes(const DecodedPicture& picture);
 

@@ -85,6 +85,8 @@ std::uint16_t ReadFrame(GifFileType* gif, DecodedPicture& picture, FrameRect& re
   }
   const auto frameWidth = static_cast<std::uint32_t>(frame.Width);
   const auto frameHeight = static_cast<std::uint32_t>(frame.Height);
+  // Every row of the frame is decoded, even rows off the screen.
+  if (!PictureSizeAllowed(frameWidth, frameHeight)) return kModernTooLarge;
   rect.left = std::min(static_cast<std::uint32_t>(frame.Left), picture.width);
   rect.top = std::min(static_cast<std::uint32_t>(frame.Top), picture.height);
   rect.right = std::min(rect.left + frameWidth, picture.width);

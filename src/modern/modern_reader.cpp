@@ -34,22 +34,6 @@ ModernFormat FormatOf(std::span<const std::uint8_t> head) {
   return ModernFormat::kNone;
 }
 
-std::uint16_t Decode(const std::string& fileName, DecodedPicture& picture) {
-  std::vector<std::uint8_t> bytes;
-  if (const std::uint16_t read = detail::ReadWholeFile(fileName, bytes); read != 0) return read;
-  switch (FormatOf(bytes)) {
-    case ModernFormat::kPng:
-      return detail::DecodePng(bytes, picture);
-    case ModernFormat::kGif:
-      return detail::DecodeGif(bytes, picture);
-    case ModernFormat::kJpeg:
-      return detail::DecodeJpeg(bytes, picture);
-    case ModernFormat::kNone:
-      break;
-  }
-  return kModernDecodeError;
-}
-
 // The palette of a picture that keeps its indexes: every pixel uses one of
 // the first min(entries, 16) entries. Empty when the picture cannot keep them.
 std::vector<Rgb> KeptPalette(const DecodedPicture& picture) {
@@ -152,6 +136,26 @@ ModernOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& pi
 
 }  // namespace
 
+namespace detail {
+
+std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture) {
+  std::vector<std::uint8_t> bytes;
+  if (const std::uint16_t read = ReadWholeFile(fileName, bytes); read != 0) return read;
+  switch (FormatOf(bytes)) {
+    case ModernFormat::kPng:
+      return DecodePng(bytes, picture);
+    case ModernFormat::kGif:
+      return DecodeGif(bytes, picture);
+    case ModernFormat::kJpeg:
+      return DecodeJpeg(bytes, picture);
+    case ModernFormat::kNone:
+      break;
+  }
+  return kModernDecodeError;
+}
+
+}  // namespace detail
+
 ModernFormat DetectModernFormat(const std::string& fileName) {
   std::int16_t handle = -1;
   if (platform::DosOpen(fileName, platform::kDosOpenRead, handle) != 0) return ModernFormat::kNone;
@@ -168,7 +172,7 @@ ModernOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::s
                                 const ModernOptions& options) {
   try {
     DecodedPicture picture;
-    if (const std::uint16_t result = Decode(fileName, picture); result != 0) {
+    if (const std::uint16_t result = detail::DecodeFile(fileName, picture); result != 0) {
       return ModernOutcome{result, 0, 0};
     }
     return DrawDecoded(surface, picture, options);

@@ -179,43 +179,45 @@ TEST(MapDithered, PaletteColoursStayExact) {
 }
 
 TEST(MapDithered, SerpentineWorkedExample) {
-  // Grey of L* 59.9 on black and white, 2 x 2. Row 0, left to right: white
-  // (error -40 in L*), then black (wanted 42.5). Row 1 runs right to left:
-  // (1,1) wants 59.9 - 2.5 + 13.3 = 70.7, white; then (0,1) wants
-  // 59.9 - 12.5 + 8.0 - 12.8 = 42.6, black. Left to right it would give
-  // white, white.
+  // Grey 95 (L* 40.3) on black and white, 2 x 2; errors in component values.
+  // Row 0, left to right: black (error +95), then 95 + 41.6 = 136.6 (L* 56.9),
+  // white (error -118.4). Row 1 runs right to left: (1,1) wants
+  // 95 + 5.9 - 37.0 = 63.9, black (error +63.9); then (0,1) wants
+  // 95 + 29.7 - 22.2 + 28.0 = 130.5 (L* 54.8), white. Left to right, row 1
+  // would be black, black.
   const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
-  const std::vector<Rgb> pixels(4, Rgb{148, 148, 148});
+  const std::vector<Rgb> pixels(4, Rgb{95, 95, 95});
   const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 2, palette);
-  EXPECT_EQ(got, (std::vector<std::uint8_t>{1, 0, 0, 1}));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 1, 1, 0}));
 }
 
-TEST(MapDithered, FlatAreaKeepsItsLightness) {
+TEST(MapDithered, FlatAreaKeepsItsMeanValue) {
+  // The error is carried in component values, so the share of white pixels
+  // is the grey's share of 255, but for what falls off the edges.
   const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
   for (const int level : {40, 100, 148, 200, 240}) {
     const auto grey = static_cast<std::uint8_t>(level);
-    const std::vector<Rgb> pixels(64 * 64, Rgb{grey, grey, grey});
-    const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 64, palette);
-    double lightness = 0;
-    for (std::uint8_t index : got) lightness += index == 1 ? 100.0 : 0.0;
-    lightness /= static_cast<double>(got.size());
-    EXPECT_NEAR(lightness, ReferenceLab(pixels[0]).l, 1.0) << int{grey};
+    const std::vector<Rgb> pixels(128 * 128, Rgb{grey, grey, grey});
+    const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 128, palette);
+    double white = 0;
+    for (std::uint8_t index : got) white += index;
+    EXPECT_NEAR(255.0 * white / static_cast<double>(got.size()), level, 1.0) << level;
   }
 }
 
 TEST(MapDithered, UnreachableColourDoesNotSmear) {
-  // Pure blue above white, with black, white and a darker blue: no mix of
-  // them reaches the blue's saturation. The shortfall is not carried on, so
-  // it does not spill dark pixels into the white below.
-  const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{0, 0, 170}};
+  // White above black, with a palette whose lightest colour is dark grey:
+  // the white's shortfall is not carried on without end, so it does not
+  // spill grey and blue pixels far into the black below.
+  const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{85, 85, 85}, Rgb{0, 0, 170}};
   std::vector<Rgb> pixels;
   for (int y = 0; y < 48; ++y) {
-    for (int x = 0; x < 32; ++x) pixels.push_back(y < 24 ? Rgb{0, 0, 255} : Rgb{255, 255, 255});
+    for (int x = 0; x < 32; ++x) pixels.push_back(y < 24 ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
   }
   const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 32, palette);
-  std::size_t darkInWhite = 0;
-  for (std::size_t i = 25 * 32; i < got.size(); ++i) darkInWhite += got[i] != 1;
-  EXPECT_EQ(darkInWhite, 0u);
+  std::size_t lightInBlack = 0;
+  for (std::size_t i = 25 * 32; i < got.size(); ++i) lightInBlack += got[i] != 0;
+  EXPECT_EQ(lightInBlack, 0u);
 }
 
 // ---- choosing 16 of the 64 EGA colours ----

@@ -200,6 +200,10 @@ def main():
     huge[6:10] = struct.pack("<HH", 65535, 65535)
     open(out("broken-huge.gif"), "wb").write(huge)
     open(out("broken-cut.gif"), "wb").write(gif[: len(gif) * 2 // 3])
+    frame = bytearray(gif)
+    at = frame.find(b"\x2c", 13 + 3 * (2 << (gif[10] & 7)))  # the first image descriptor
+    frame[at + 5:at + 9] = struct.pack("<HH", 65535, 65535)
+    open(out("broken-huge-frame.gif"), "wb").write(frame)
     open(out("broken-noframe.gif"), "wb").write(gif[:13] + gif[13:13 + 3 * (2 << (gif[10] & 7))] + b";")
 
     jpg = open(out("progressive-64x32.jpg"), "rb").read()

@@ -438,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"broken-cut.png", kModernTruncated},
                       BrokenCase{"broken-huge.gif", kModernTooLarge},
                       BrokenCase{"broken-cut.gif", kModernTruncated},
+                      BrokenCase{"broken-huge-frame.gif", kModernTooLarge},
                       BrokenCase{"broken-noframe.gif", kModernDecodeError},
                       BrokenCase{"broken-huge.jpg", kModernTooLarge},
                       BrokenCase{"broken-zero-height.jpg", kModernDecodeError},
