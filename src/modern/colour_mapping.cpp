@@ -82,7 +82,8 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
   std::array<float, 3> low{255, 255, 255};
   std::array<float, 3> high{0, 0, 0};
   for (std::size_t i = 0; i < labs.count; ++i) {
-    const std::array<float, 3> c{static_cast<float>(palette[i].red), static_cast<float>(palette[i].green),
+    const std::array<float, 3> c{static_cast<float>(palette[i].red),
+                                 static_cast<float>(palette[i].green),
                                  static_cast<float>(palette[i].blue)};
     for (std::size_t k = 0; k < 3; ++k) {
       low[k] = std::min(low[k], c[k]);
@@ -108,7 +109,8 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
                          std::clamp(source.green + carried[1], low[1], high[1]),
                          std::clamp(source.blue + carried[2], low[2], high[2])};
       const std::uint8_t chosen = Nearest(
-          labs, LabFromLinear(SrgbToLinear(wanted[0]), SrgbToLinear(wanted[1]), SrgbToLinear(wanted[2])));
+          labs,
+          LabFromLinear(SrgbToLinear(wanted[0]), SrgbToLinear(wanted[1]), SrgbToLinear(wanted[2])));
       indexes[at] = chosen;
       const Rgb& shown = palette[chosen];
       const Error error{wanted[0] - shown.red, wanted[1] - shown.green, wanted[2] - shown.blue};
@@ -177,7 +179,8 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
     for (std::size_t c = 0; c < kCandidates; ++c) {
       if (taken[c]) continue;
       double total = 0;
-      for (std::size_t b = 0; b < used; ++b) total += std::min(nearest[b], cost[b * kCandidates + c]);
+      for (std::size_t b = 0; b < used; ++b)
+        total += std::min(nearest[b], cost[b * kCandidates + c]);
       if (total < bestTotal) {
         bestTotal = total;
         best = c;
@@ -185,7 +188,8 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
     }
     taken[best] = true;
     chosen[k] = best;
-    for (std::size_t b = 0; b < used; ++b) nearest[b] = std::min(nearest[b], cost[b * kCandidates + best]);
+    for (std::size_t b = 0; b < used; ++b)
+      nearest[b] = std::min(nearest[b], cost[b * kCandidates + best]);
   }
 
   // Then swap a chosen colour for an unchosen one while that lowers the total.

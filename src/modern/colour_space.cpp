@@ -42,8 +42,8 @@ float SrgbToLinear(float code) {
 std::uint8_t LinearToSrgb(float linear) {
   if (!(linear > 0.0f)) return 0;
   if (linear >= 1.0f) return 255;
-  const float c = linear <= 0.0031308f ? linear * 12.92f
-                                       : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+  const float c =
+      linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
   return static_cast<std::uint8_t>(std::lround(c * 255.0f));
 }
 

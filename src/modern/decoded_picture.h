@@ -43,7 +43,8 @@ struct DecodedPicture {
 [[nodiscard]] std::uint16_t DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 /// The first frame, on the picture's logical screen; the rest of the screen is transparent.
 [[nodiscard]] std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
-[[nodiscard]] std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+[[nodiscard]] std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes,
+                                       DecodedPicture& picture);
 
 /// Reads the file and decodes it by its signature: 0 or a result code of
 /// DrawModernPicture (kModernDecodeError for a file of no known signature).

@@ -97,10 +97,10 @@ std::uint16_t ReadFrame(GifFileType* gif, DecodedPicture& picture, FrameRect& re
     if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
     const std::uint32_t y = rect.top + row;
     if (y < rect.bottom && rect.left < rect.right) {
-      std::copy_n(line.begin(), rect.right - rect.left,
-                  picture.indexes.begin() + static_cast<std::ptrdiff_t>(
-                                                static_cast<std::size_t>(y) * picture.width +
-                                                rect.left));
+      std::copy_n(
+          line.begin(), rect.right - rect.left,
+          picture.indexes.begin() +
+              static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * picture.width + rect.left));
     }
     return true;
   };

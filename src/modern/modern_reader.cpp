@@ -51,7 +51,8 @@ std::vector<T> Crop(const std::vector<T>& pixels, PictureSize size, PictureSize 
   std::vector<T> result;
   result.reserve(static_cast<std::size_t>(shown.width) * shown.height);
   for (std::uint32_t y = 0; y < shown.height; ++y) {
-    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * size.width);
+    const auto row =
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * size.width);
     result.insert(result.end(), row, row + shown.width);
   }
   return result;
@@ -88,7 +89,8 @@ ModernOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& pi
   const PictureSize screen{static_cast<std::uint32_t>(surface.Width()),
                            static_cast<std::uint32_t>(surface.Height())};
   const PictureSize drawn = options.fit ? detail::FitSize(original, screen) : original;
-  const PictureSize shown{std::min(drawn.width, screen.width), std::min(drawn.height, screen.height)};
+  const PictureSize shown{std::min(drawn.width, screen.width),
+                          std::min(drawn.height, screen.height)};
   const ModernOutcome outcome{kModernOk, Saturate16(drawn.width), Saturate16(drawn.height)};
 
   const std::vector<Rgb> kept = KeptPalette(picture);
@@ -98,7 +100,8 @@ ModernOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& pi
     return outcome;
   }
 
-  std::vector<Rgb> pixels = picture.indexed ? detail::ExpandIndexes(picture) : std::move(picture.pixels);
+  std::vector<Rgb> pixels =
+      picture.indexed ? detail::ExpandIndexes(picture) : std::move(picture.pixels);
   picture = DecodedPicture{};
   pixels = drawn == original ? Crop(pixels, original, shown)
                              : Crop(detail::AreaAverage(pixels, original, drawn), drawn, shown);

@@ -26,7 +26,8 @@ inline constexpr std::uint16_t kModernTooLarge = 8;
 inline constexpr std::uint64_t kMaxModernPixels = std::uint64_t{1} << 25;
 inline constexpr std::uint64_t kMaxModernFileBytes = std::uint64_t{1} << 28;
 
-/// Recognises PNG, GIF and JPEG by their signatures (first bytes); kNone otherwise or when unreadable.
+/// Recognises PNG, GIF and JPEG by their signatures (first bytes); kNone otherwise or when
+/// unreadable.
 [[nodiscard]] ModernFormat DetectModernFormat(const std::string& fileName);
 
 struct ModernOptions {

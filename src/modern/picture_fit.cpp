@@ -123,8 +123,8 @@ std::vector<Rgb> AreaAverage(const std::vector<Rgb>& pixels, PictureSize source,
     }
     Rgb* out = result.data() + static_cast<std::size_t>(y) * target.width;
     for (std::uint32_t x = 0; x < target.width; ++x) {
-      out[x] = Rgb{LinearToSrgb(sum[3 * x]), LinearToSrgb(sum[3 * x + 1]),
-                   LinearToSrgb(sum[3 * x + 2])};
+      out[x] =
+          Rgb{LinearToSrgb(sum[3 * x]), LinearToSrgb(sum[3 * x + 1]), LinearToSrgb(sum[3 * x + 2])};
     }
   }
   return result;

@@ -20,7 +20,7 @@ struct PngContext {
   std::uint16_t failure = 0;  // set before a jump that has a more precise cause
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::vector<std::uint8_t> raw;   // 4 bytes per pixel, or 1 index per pixel
+  std::vector<std::uint8_t> raw;  // 4 bytes per pixel, or 1 index per pixel
   std::vector<png_bytep> rows;
 };
 
@@ -34,9 +34,7 @@ void ReadPngBytes(png_structp png, png_bytep destination, png_size_t count) {
   context->position += count;
 }
 
-[[noreturn]] void JumpOnError(png_structp png, png_const_charp /*message*/) {
-  png_longjmp(png, 1);
-}
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 

@@ -1,11 +1,12 @@
 // CIELAB, nearest colour, error diffusion and the choice of EGA colours.
+#include "modern/colour_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <set>
 
-#include "modern/colour_mapping.h"
 #include "modern/colour_space.h"
 #include "modern_test_support.h"
 
@@ -38,7 +39,8 @@ LabD ReferenceLab(Rgb c) {
 double ReferenceDistance(Rgb p, Rgb q) {
   const LabD a = ReferenceLab(p);
   const LabD b = ReferenceLab(q);
-  return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+  return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) +
+                   (a.b - b.b) * (a.b - b.b));
 }
 
 std::vector<Rgb> StandardPalette() {
@@ -52,7 +54,8 @@ std::vector<Rgb> RandomPixels(std::size_t count, unsigned seed) {
   std::uniform_int_distribution<int> component(0, 255);
   std::vector<Rgb> pixels(count);
   for (Rgb& p : pixels) {
-    p = Rgb{static_cast<std::uint8_t>(component(random)), static_cast<std::uint8_t>(component(random)),
+    p = Rgb{static_cast<std::uint8_t>(component(random)),
+            static_cast<std::uint8_t>(component(random)),
             static_cast<std::uint8_t>(component(random))};
   }
   return pixels;
@@ -74,14 +77,14 @@ TEST_P(LabValues, MatchPublishedValues) {
   EXPECT_NEAR(got.b, GetParam().lab.b, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LabValues,
-    ::testing::Values(LabCase{{0, 0, 0}, {0, 0, 0}}, LabCase{{255, 255, 255}, {100, 0, 0}},
-                      LabCase{{255, 0, 0}, {53.24f, 80.09f, 67.20f}},
-                      LabCase{{0, 255, 0}, {87.73f, -86.18f, 83.18f}},
-                      LabCase{{0, 0, 255}, {32.30f, 79.19f, -107.86f}},
-                      LabCase{{128, 128, 128}, {53.59f, 0, 0}},
-                      LabCase{{1, 1, 1}, {0.27f, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Table, LabValues,
+                         ::testing::Values(LabCase{{0, 0, 0}, {0, 0, 0}},
+                                           LabCase{{255, 255, 255}, {100, 0, 0}},
+                                           LabCase{{255, 0, 0}, {53.24f, 80.09f, 67.20f}},
+                                           LabCase{{0, 255, 0}, {87.73f, -86.18f, 83.18f}},
+                                           LabCase{{0, 0, 255}, {32.30f, 79.19f, -107.86f}},
+                                           LabCase{{128, 128, 128}, {53.59f, 0, 0}},
+                                           LabCase{{1, 1, 1}, {0.27f, 0, 0}}));
 
 TEST(LabValues, AgreeWithTheReferenceEverywhere) {
   for (const Rgb& p : RandomPixels(20000, 7)) {
@@ -105,12 +108,13 @@ unsigned CapturedLevel(std::uint8_t component) {
 TEST(EgaColours, EveryValueComesBackThroughThePaletteCapture) {
   for (unsigned value = 0; value < 64; ++value) {
     const platform::PaletteTriple t = detail::EgaTriple(static_cast<std::uint8_t>(value));
-    for (std::uint8_t c : {t.red, t.green, t.blue}) EXPECT_TRUE(c == 0 || c == 21 || c == 42 || c == 63);
+    for (std::uint8_t c : {t.red, t.green, t.blue})
+      EXPECT_TRUE(c == 0 || c == 21 || c == 42 || c == 63);
     const unsigned r = CapturedLevel(t.red);
     const unsigned g = CapturedLevel(t.green);
     const unsigned b = CapturedLevel(t.blue);
-    const unsigned back = (r & 1) << 5 | (g & 1) << 4 | (b & 1) << 3 | (r >> 1) << 2 |
-                          (g >> 1) << 1 | (b >> 1);
+    const unsigned back =
+        (r & 1) << 5 | (g & 1) << 4 | (b & 1) << 3 | (r >> 1) << 2 | (g >> 1) << 1 | (b >> 1);
     EXPECT_EQ(back, value);
     const Rgb shown = detail::EgaColour(static_cast<std::uint8_t>(value));
     EXPECT_EQ(shown, (Rgb{static_cast<std::uint8_t>(t.red / 21 * 85),
@@ -144,7 +148,8 @@ TEST(MapNearest, PaletteColoursMapToThemselves) {
 
 TEST(MapNearest, PicksTheLeastCielabDistance) {
   std::vector<Rgb> ega;
-  for (std::uint8_t v = 0; v < 64; v += 4) ega.push_back(detail::EgaColour(static_cast<std::uint8_t>(v + 1)));
+  for (std::uint8_t v = 0; v < 64; v += 4)
+    ega.push_back(detail::EgaColour(static_cast<std::uint8_t>(v + 1)));
   for (const std::vector<Rgb>& palette : {StandardPalette(), ega}) {
     const std::vector<Rgb> pixels = RandomPixels(5000, 11);
     const std::vector<std::uint8_t> got = detail::MapNearest(pixels, palette);
@@ -172,7 +177,8 @@ TEST(MapDithered, PaletteColoursStayExact) {
   const std::vector<Rgb> palette = StandardPalette();
   std::vector<Rgb> pixels;
   for (int y = 0; y < 9; ++y) {
-    for (int x = 0; x < 13; ++x) pixels.push_back(palette[static_cast<std::size_t>(x * 3 + y) % 16]);
+    for (int x = 0; x < 13; ++x)
+      pixels.push_back(palette[static_cast<std::size_t>(x * 3 + y) % 16]);
   }
   const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 13, palette);
   for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ(palette[got[i]], pixels[i]) << i;
@@ -259,8 +265,8 @@ TEST(ChooseEgaValues, SixteenEgaColoursOfThePictureAreTheChoice) {
 }
 
 TEST(ChooseEgaValues, FewColoursAreAllAmongTheSixteen) {
-  const std::vector<Rgb> pixels = {detail::EgaColour(44), detail::EgaColour(44), detail::EgaColour(3),
-                                   detail::EgaColour(62)};
+  const std::vector<Rgb> pixels = {detail::EgaColour(44), detail::EgaColour(44),
+                                   detail::EgaColour(3), detail::EgaColour(62)};
   const std::array<std::uint8_t, 16> values = detail::ChooseEgaValues(pixels);
   ExpectSixteenAscending(values);
   for (const std::uint8_t v : std::initializer_list<std::uint8_t>{44, 3, 62}) {
@@ -282,7 +288,8 @@ TEST(ChooseEgaValues, NoSingleSwapDoesMuchBetter) {
   std::vector<Rgb> pixels;
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 80; ++x) {
-      pixels.push_back(Rgb{static_cast<std::uint8_t>(150 + x), static_cast<std::uint8_t>(90 + y + x / 2),
+      pixels.push_back(Rgb{static_cast<std::uint8_t>(150 + x),
+                           static_cast<std::uint8_t>(90 + y + x / 2),
                            static_cast<std::uint8_t>(60 + 2 * y)});
     }
   }
@@ -291,7 +298,8 @@ TEST(ChooseEgaValues, NoSingleSwapDoesMuchBetter) {
   // distance[p * 64 + v]: pixel p to EGA colour v, by the reference.
   std::vector<double> distance;
   for (const Rgb& p : pixels) {
-    for (std::uint8_t v = 0; v < 64; ++v) distance.push_back(ReferenceDistance(p, detail::EgaColour(v)));
+    for (std::uint8_t v = 0; v < 64; ++v)
+      distance.push_back(ReferenceDistance(p, detail::EgaColour(v)));
   }
   const auto total = [&](const std::array<std::uint8_t, 16>& set) {
     double sum = 0;

@@ -20,8 +20,8 @@ enum class Kind { kPng, kGif, kJpeg };
 struct DecodeCase {
   const char* file;
   Kind kind;
-  bool indexed;        // handed over as palette indexes
-  int tolerance;       // largest difference of a component from the truth
+  bool indexed;   // handed over as palette indexes
+  int tolerance;  // largest difference of a component from the truth
 };
 
 std::uint16_t DecodeFile(const DecodeCase& c, DecodedPicture& picture) {
@@ -69,23 +69,22 @@ TEST_P(DecodeTruth, MatchesIndependentDecoding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodeTruth,
-    ::testing::Values(
-        DecodeCase{"pal16-32x16.png", Kind::kPng, true, 0},
-        DecodeCase{"pal16-interlaced-32x16.png", Kind::kPng, true, 0},
-        DecodeCase{"pal-many-20x20.png", Kind::kPng, true, 0},
-        DecodeCase{"pal-trns-8x8.png", Kind::kPng, true, 0},
-        DecodeCase{"rgba-24x16.png", Kind::kPng, false, 0},
-        DecodeCase{"rgb-interlaced-33x17.png", Kind::kPng, false, 0},
-        DecodeCase{"grey16-16x8.png", Kind::kPng, false, 1},
-        DecodeCase{"grey2-9x4.png", Kind::kPng, false, 0},
-        DecodeCase{"anim-32x16.gif", Kind::kGif, true, 0},
-        DecodeCase{"interlaced-32x16.gif", Kind::kGif, true, 0},
-        DecodeCase{"transparent-16x16.gif", Kind::kGif, true, 0},
-        DecodeCase{"offset-frame-20x16.gif", Kind::kGif, true, 0},
-        DecodeCase{"baseline-64x32.jpg", Kind::kJpeg, false, 2},
-        DecodeCase{"progressive-64x32.jpg", Kind::kJpeg, false, 2},
-        DecodeCase{"grey-16x8.jpg", Kind::kJpeg, false, 2},
-        DecodeCase{"cmyk-64x32.jpg", Kind::kJpeg, false, 3}),
+    ::testing::Values(DecodeCase{"pal16-32x16.png", Kind::kPng, true, 0},
+                      DecodeCase{"pal16-interlaced-32x16.png", Kind::kPng, true, 0},
+                      DecodeCase{"pal-many-20x20.png", Kind::kPng, true, 0},
+                      DecodeCase{"pal-trns-8x8.png", Kind::kPng, true, 0},
+                      DecodeCase{"rgba-24x16.png", Kind::kPng, false, 0},
+                      DecodeCase{"rgb-interlaced-33x17.png", Kind::kPng, false, 0},
+                      DecodeCase{"grey16-16x8.png", Kind::kPng, false, 1},
+                      DecodeCase{"grey2-9x4.png", Kind::kPng, false, 0},
+                      DecodeCase{"anim-32x16.gif", Kind::kGif, true, 0},
+                      DecodeCase{"interlaced-32x16.gif", Kind::kGif, true, 0},
+                      DecodeCase{"transparent-16x16.gif", Kind::kGif, true, 0},
+                      DecodeCase{"offset-frame-20x16.gif", Kind::kGif, true, 0},
+                      DecodeCase{"baseline-64x32.jpg", Kind::kJpeg, false, 2},
+                      DecodeCase{"progressive-64x32.jpg", Kind::kJpeg, false, 2},
+                      DecodeCase{"grey-16x8.jpg", Kind::kJpeg, false, 2},
+                      DecodeCase{"cmyk-64x32.jpg", Kind::kJpeg, false, 3}),
     [](const ::testing::TestParamInfo<DecodeCase>& param) {
       std::string name = param.param.file;
       for (char& ch : name) {

@@ -112,7 +112,8 @@ TEST_P(AreaAverages, MatchTheFineGridMean) {
   std::uniform_int_distribution<int> component(0, 255);
   std::vector<Rgb> pixels(static_cast<std::size_t>(c.source.width) * c.source.height);
   for (Rgb& p : pixels) {
-    p = Rgb{static_cast<std::uint8_t>(component(random)), static_cast<std::uint8_t>(component(random)),
+    p = Rgb{static_cast<std::uint8_t>(component(random)),
+            static_cast<std::uint8_t>(component(random)),
             static_cast<std::uint8_t>(component(random))};
   }
   const std::vector<Rgb> got = detail::AreaAverage(pixels, c.source, c.target);
@@ -125,12 +126,13 @@ TEST_P(AreaAverages, MatchTheFineGridMean) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AreaAverages,
-                         ::testing::Values(AverageCase{{4, 4}, {2, 2}}, AverageCase{{5, 3}, {3, 2}},
-                                           AverageCase{{7, 7}, {2, 5}}, AverageCase{{10, 4}, {10, 3}},
-                                           AverageCase{{9, 9}, {4, 4}}, AverageCase{{13, 1}, {1, 1}},
-                                           AverageCase{{1, 13}, {1, 6}}, AverageCase{{31, 17}, {7, 11}},
-                                           AverageCase{{6, 6}, {6, 6}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AreaAverages,
+    ::testing::Values(AverageCase{{4, 4}, {2, 2}}, AverageCase{{5, 3}, {3, 2}},
+                      AverageCase{{7, 7}, {2, 5}}, AverageCase{{10, 4}, {10, 3}},
+                      AverageCase{{9, 9}, {4, 4}}, AverageCase{{13, 1}, {1, 1}},
+                      AverageCase{{1, 13}, {1, 6}}, AverageCase{{31, 17}, {7, 11}},
+                      AverageCase{{6, 6}, {6, 6}}));
 
 TEST(AreaAverage, FlatColourStaysExact) {
   for (const Rgb colour : {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{1, 128, 254}, Rgb{85, 170, 85}}) {

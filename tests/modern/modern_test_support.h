@@ -40,8 +40,8 @@ inline Truth ReadPpm(const std::string& path) {
   Truth truth;
   std::size_t at = 0;
   const auto number = [&]() {
-    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' ||
-                                 bytes[at] == '\t')) {
+    while (at < bytes.size() &&
+           (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t')) {
       ++at;
     }
     std::uint32_t value = 0;
@@ -94,7 +94,8 @@ class ScratchFile {
     std::filesystem::create_directories(folder_);
     path_ = (folder_ / name).string();
     std::ofstream out(path_, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   ~ScratchFile() {
     std::error_code ignored;

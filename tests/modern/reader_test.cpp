@@ -106,11 +106,15 @@ TEST_P(Signatures, ByFirstBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Heads, Signatures,
     ::testing::Values(
-        SignatureCase{"png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}, ModernFormat::kPng},
-        SignatureCase{"png_exactly_signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+        SignatureCase{
+            "png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}, ModernFormat::kPng},
+        SignatureCase{"png_exactly_signature",
+                      {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
                       ModernFormat::kPng},
-        SignatureCase{"png_cut_signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, ModernFormat::kNone},
-        SignatureCase{"png_text_mode_mangled", {0x89, 'P', 'N', 'G', 0x0A, 0x1A, 0x0A, 0},
+        SignatureCase{
+            "png_cut_signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, ModernFormat::kNone},
+        SignatureCase{"png_text_mode_mangled",
+                      {0x89, 'P', 'N', 'G', 0x0A, 0x1A, 0x0A, 0},
                       ModernFormat::kNone},
         SignatureCase{"gif87", {'G', 'I', 'F', '8', '7', 'a'}, ModernFormat::kGif},
         SignatureCase{"gif89", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, ModernFormat::kGif},
@@ -135,7 +139,8 @@ TEST_P(KeptIndexes, SixteenColourPngIndexForIndex) {
     SCOPED_TRACE(name);
     const std::vector<Rgb> palette = PngPalette(ReadBytes(DataPath(name)));
     ASSERT_EQ(palette.size(), 16u);
-    const testing::Truth truth = ReadPpm(DataPath(std::string(name, std::strlen(name) - 4) + ".ppm"));
+    const testing::Truth truth =
+        ReadPpm(DataPath(std::string(name, std::strlen(name) - 4) + ".ppm"));
     GraphicsSurface surface = Opened();
     const ModernOutcome outcome = DrawModernPicture(surface, DataPath(name), GetParam());
     ASSERT_EQ(outcome.result, 0);
@@ -195,12 +200,12 @@ TEST_P(GifPictures, ShowTheirFirstFrameInTheirOwnColours) {
   ExpectShowsTruth(surface, truth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GifPictures,
-                         ::testing::Values(GifCase{"anim-32x16.gif", "anim-32x16.ppm"},
-                                           GifCase{"interlaced-32x16.gif", "interlaced-32x16.ppm"},
-                                           GifCase{"transparent-16x16.gif", "transparent-16x16.ppm"},
-                                           GifCase{"offset-frame-20x16.gif",
-                                                   "offset-frame-20x16.ppm"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, GifPictures,
+    ::testing::Values(GifCase{"anim-32x16.gif", "anim-32x16.ppm"},
+                      GifCase{"interlaced-32x16.gif", "interlaced-32x16.ppm"},
+                      GifCase{"transparent-16x16.gif", "transparent-16x16.ppm"},
+                      GifCase{"offset-frame-20x16.gif", "offset-frame-20x16.ppm"}));
 
 TEST(KeptIndexes, FittedPalettedPictureMapsBackToItsOwnColours) {
   // Stripes 64 columns wide of these colours, in turn, over 1280 x 700.
@@ -276,18 +281,21 @@ TEST_P(OpaqueAndTransparent, TruecolourWithAlphaOverBlack) {
     }
     std::set<std::uint8_t> standard;
     for (const PaletteTriple& c : platform::kStandardEgaColours) {
-      standard.insert(static_cast<std::uint8_t>(c.red / 21 * 100 + c.green / 21 * 10 + c.blue / 21));
+      standard.insert(
+          static_cast<std::uint8_t>(c.red / 21 * 100 + c.green / 21 * 10 + c.blue / 21));
     }
     EXPECT_EQ(values, standard);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, OpaqueAndTransparent,
-    ::testing::Values(MappedCase{"nearest", {}}, MappedCase{"dither", {false, true, false}},
-                      MappedCase{"palette", {true, false, false}},
-                      MappedCase{"palette_dither", {true, true, false}}),
-    [](const ::testing::TestParamInfo<MappedCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Switches, OpaqueAndTransparent,
+                         ::testing::Values(MappedCase{"nearest", {}},
+                                           MappedCase{"dither", {false, true, false}},
+                                           MappedCase{"palette", {true, false, false}},
+                                           MappedCase{"palette_dither", {true, true, false}}),
+                         [](const ::testing::TestParamInfo<MappedCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(MappedPictures, InterlacedTruecolourShowsItsStandardColours) {
   GraphicsSurface surface = Opened();
@@ -322,7 +330,7 @@ struct SizeCase {
   const char* name;
   Mode mode;
   bool fit;
-  std::uint16_t width;   // reported
+  std::uint16_t width;  // reported
   std::uint16_t height;
 };
 
@@ -352,15 +360,16 @@ TEST_P(LargePicture, ClippedOrFitted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, LargePicture,
-    ::testing::Values(SizeCase{"ega_clipped", kEga, false, 700, 360},
-                      SizeCase{"vga_low_clipped", kVgaLow, false, 700, 360},
-                      SizeCase{"vga_high_clipped", kVgaHigh, false, 700, 360},
-                      SizeCase{"ega_fitted", kEga, true, 640, 240},
-                      SizeCase{"vga_low_fitted", kVgaLow, true, 640, 137},
-                      SizeCase{"vga_high_fitted", kVgaHigh, true, 640, 329}),
-    [](const ::testing::TestParamInfo<SizeCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, LargePicture,
+                         ::testing::Values(SizeCase{"ega_clipped", kEga, false, 700, 360},
+                                           SizeCase{"vga_low_clipped", kVgaLow, false, 700, 360},
+                                           SizeCase{"vga_high_clipped", kVgaHigh, false, 700, 360},
+                                           SizeCase{"ega_fitted", kEga, true, 640, 240},
+                                           SizeCase{"vga_low_fitted", kVgaLow, true, 640, 137},
+                                           SizeCase{"vga_high_fitted", kVgaHigh, true, 640, 329}),
+                         [](const ::testing::TestParamInfo<SizeCase>& param) {
+                           return param.param.name;
+                         });
 
 // ---- what holds for every picture ----
 
@@ -373,7 +382,8 @@ class EveryPicture : public ::testing::TestWithParam<AnyCase> {};
 
 TEST_P(EveryPicture, DrawsWithinTheSurfaceAndLoadsEgaColoursForThePalette) {
   GraphicsSurface surface = Opened();
-  const ModernOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), GetParam().options);
+  const ModernOutcome outcome =
+      DrawModernPicture(surface, DataPath(GetParam().file), GetParam().options);
   ASSERT_EQ(outcome.result, 0);
   ASSERT_GT(outcome.width, 0);
   ASSERT_GT(outcome.height, 0);
@@ -401,17 +411,18 @@ TEST_P(EveryPicture, DrawsWithinTheSurfaceAndLoadsEgaColoursForThePalette) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EveryPicture,
-    ::testing::Values(AnyCase{"pal-many-20x20.png", {}}, AnyCase{"pal-many-20x20.png", {true, false, false}},
-                      AnyCase{"pal-many-20x20.png", {true, true, false}},
-                      AnyCase{"grey16-16x8.png", {}}, AnyCase{"grey16-16x8.png", {true, true, false}},
-                      AnyCase{"grey2-9x4.png", {true, false, false}},
-                      AnyCase{"cmyk-64x32.jpg", {true, false, false}},
-                      AnyCase{"grey-16x8.jpg", {false, true, false}},
-                      AnyCase{"progressive-64x32.jpg", {true, true, true}},
-                      AnyCase{"rgb-700x360.png", {true, true, true}},
-                      AnyCase{"rgb-700x360.png", {false, true, false}}));
+INSTANTIATE_TEST_SUITE_P(Files, EveryPicture,
+                         ::testing::Values(AnyCase{"pal-many-20x20.png", {}},
+                                           AnyCase{"pal-many-20x20.png", {true, false, false}},
+                                           AnyCase{"pal-many-20x20.png", {true, true, false}},
+                                           AnyCase{"grey16-16x8.png", {}},
+                                           AnyCase{"grey16-16x8.png", {true, true, false}},
+                                           AnyCase{"grey2-9x4.png", {true, false, false}},
+                                           AnyCase{"cmyk-64x32.jpg", {true, false, false}},
+                                           AnyCase{"grey-16x8.jpg", {false, true, false}},
+                                           AnyCase{"progressive-64x32.jpg", {true, true, true}},
+                                           AnyCase{"rgb-700x360.png", {true, true, true}},
+                                           AnyCase{"rgb-700x360.png", {false, true, false}}));
 
 // ---- broken files: a result code, nothing drawn, palette untouched ----
 
@@ -431,19 +442,19 @@ TEST_P(BrokenFiles, FailWithoutDrawing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenFiles,
-    ::testing::Values(BrokenCase{"broken-crc.png", kModernDecodeError},
-                      BrokenCase{"broken-huge.png", kModernTooLarge},
-                      BrokenCase{"broken-cut.png", kModernTruncated},
-                      BrokenCase{"broken-huge.gif", kModernTooLarge},
-                      BrokenCase{"broken-cut.gif", kModernTruncated},
-                      BrokenCase{"broken-huge-frame.gif", kModernTooLarge},
-                      BrokenCase{"broken-noframe.gif", kModernDecodeError},
-                      BrokenCase{"broken-huge.jpg", kModernTooLarge},
-                      BrokenCase{"broken-zero-height.jpg", kModernDecodeError},
-                      BrokenCase{"broken-cut.jpg", kModernTruncated},
-                      BrokenCase{"no-such-picture.png", platform::kDosFileNotFound}));
+INSTANTIATE_TEST_SUITE_P(Files, BrokenFiles,
+                         ::testing::Values(BrokenCase{"broken-crc.png", kModernDecodeError},
+                                           BrokenCase{"broken-huge.png", kModernTooLarge},
+                                           BrokenCase{"broken-cut.png", kModernTruncated},
+                                           BrokenCase{"broken-huge.gif", kModernTooLarge},
+                                           BrokenCase{"broken-cut.gif", kModernTruncated},
+                                           BrokenCase{"broken-huge-frame.gif", kModernTooLarge},
+                                           BrokenCase{"broken-noframe.gif", kModernDecodeError},
+                                           BrokenCase{"broken-huge.jpg", kModernTooLarge},
+                                           BrokenCase{"broken-zero-height.jpg", kModernDecodeError},
+                                           BrokenCase{"broken-cut.jpg", kModernTruncated},
+                                           BrokenCase{"no-such-picture.png",
+                                                      platform::kDosFileNotFound}));
 
 TEST(BrokenFiles, NoPictureAtAll) {
   for (const std::vector<std::uint8_t>& bytes :
@@ -466,10 +477,12 @@ TEST_P(CutFiles, EveryPrefixFails) {
   const bool gif = std::string(GetParam()).ends_with(".gif");
   const std::size_t longest = whole.size() - (gif ? 2 : 1);
   for (std::size_t length = 0; length <= longest; ++length) {
-    const ScratchFile file(GetParam(), std::vector<std::uint8_t>(whole.begin(), whole.begin() +
-                                                                     static_cast<std::ptrdiff_t>(length)));
+    const ScratchFile file(
+        GetParam(), std::vector<std::uint8_t>(whole.begin(),
+                                              whole.begin() + static_cast<std::ptrdiff_t>(length)));
     GraphicsSurface surface = Opened();
-    const ModernOutcome outcome = DrawModernPicture(surface, file.Path(), ModernOptions{true, true, false});
+    const ModernOutcome outcome =
+        DrawModernPicture(surface, file.Path(), ModernOptions{true, true, false});
     ASSERT_NE(outcome.result, 0) << "cut at " << length;
     ExpectUntouched(surface);
     if (::testing::Test::HasFailure()) FAIL() << "cut at " << length;
