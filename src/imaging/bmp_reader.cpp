@@ -33,8 +33,7 @@ bool ReadBmpHeader(const std::string& name, BmpHeader& header) {
 }
 
 std::uint16_t DrawBmp(platform::GraphicsSurface& surface, std::int16_t x1, std::int16_t y1,
-                      std::int16_t x2, std::int16_t y2, bool setPalette,
-                      const std::string& name) {
+                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name) {
   const std::int64_t maxRows = static_cast<std::int64_t>(y2) - y1 + 1;
   const std::int64_t maxCols = static_cast<std::int64_t>(x2) - x1 + 1;
 
@@ -71,7 +70,8 @@ std::uint16_t DrawBmp(platform::GraphicsSurface& surface, std::int16_t x1, std::
   const auto rowSize = static_cast<std::size_t>(rowBytes);
   const std::unique_ptr<std::uint8_t[]> rowBuffer(new (std::nothrow) std::uint8_t[rowSize + 1]());
   const std::size_t pixelSize = bits == 4 ? static_cast<std::size_t>(cols) + 1 : 0;
-  const std::unique_ptr<std::uint8_t[]> pixelBuffer(new (std::nothrow) std::uint8_t[pixelSize + 1]());
+  const std::unique_ptr<std::uint8_t[]> pixelBuffer(new (std::nothrow)
+                                                        std::uint8_t[pixelSize + 1]());
   if (rowBuffer == nullptr || pixelBuffer == nullptr) return kResultNoMemory;
   const std::span<std::uint8_t> row(rowBuffer.get(), rowSize);
   const std::span<std::uint8_t> pixels(pixelBuffer.get(), pixelSize);

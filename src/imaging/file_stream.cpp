@@ -98,8 +98,8 @@ bool BufferedFileStream::SizeAccepted(std::uint16_t size) {
   return true;
 }
 
-bool BufferedFileStream::Construct(const std::string& name, std::uint16_t mode,
-                                   std::uint16_t size, BufferAllocator allocate) {
+bool BufferedFileStream::Construct(const std::string& name, std::uint16_t mode, std::uint16_t size,
+                                   BufferAllocator allocate) {
   // Root layer.
   (void)TakeStatus();
   StreamInitStatus = 0;
@@ -220,7 +220,8 @@ void BufferedFileStream::Flush() {
 std::int32_t BufferedFileStream::GetPosition() {
   const std::int32_t dosPosition = DosHandleStream::GetPosition();
   if (dosPosition < 0) return -1;
-  return dosPosition + static_cast<std::int32_t>(bufferPos_) - static_cast<std::int32_t>(bufferFill_);
+  return dosPosition + static_cast<std::int32_t>(bufferPos_) -
+         static_cast<std::int32_t>(bufferFill_);
 }
 
 }  // namespace mosslet::imaging

@@ -79,8 +79,7 @@ bool ReadPcxHeader(const std::string& name, PcxHeader& header,
 }
 
 std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1, std::int16_t y1,
-                      std::int16_t x2, std::int16_t y2, bool setPalette,
-                      const std::string& name) {
+                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name) {
   const auto stream =
       BufferedFileStream::Create(name, platform::kDosOpenRead, kPcxStreamBufferSize);
   if (stream == nullptr) return StreamInitStatus;
@@ -127,8 +126,8 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
       static_cast<std::size_t>(header.BottomEdge() - header.TopEdge()) + 1;
   const std::size_t rows = std::min(pictureRows, AreaSpan(y1, y2));
   const std::size_t areaColumns = AreaSpan(x1, x2);
-  const bool useImageBlocks = variant == PcxVariant::kPlanar16 &&
-                              surface.LargestColour() == 15 && pixelsPerRow <= areaColumns;
+  const bool useImageBlocks = variant == PcxVariant::kPlanar16 && surface.LargestColour() == 15 &&
+                              pixelsPerRow <= areaColumns;
   const std::size_t drawnPixels = std::min(pixelsPerRow, areaColumns);
 
   // One row's worth of storage, sized from the validated header.
@@ -221,8 +220,9 @@ void DecodePcxLine(StreamRoot& stream, PcxRunState& state, std::span<std::uint8_
       const std::size_t n = value & 0x3Fu;
       stream.Read(&value, 1);
       state.runValue = value;
-      if (carry < room) std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(carry),
-                                    std::min(n, room - carry), value);
+      if (carry < room)
+        std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(carry),
+                    std::min(n, room - carry), value);
       carry += n;
     } else {
       if (carry < room) destination[carry] = value;

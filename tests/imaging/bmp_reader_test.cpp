@@ -43,12 +43,13 @@ IndexRows Crop(const IndexRows& rows, int width, int height) {
 }
 
 IndexRows Pattern(int width, int height, unsigned modulo) {
-  return testing::MakeRows(width, height, [modulo](int x, int y) { return (x * 7 + y * 13 + x * y) % modulo; });
+  return testing::MakeRows(width, height,
+                           [modulo](int x, int y) { return (x * 7 + y * 13 + x * y) % modulo; });
 }
 
 struct BmpFile {
   Bytes bytes;
-  IndexRows shown;                 // from (0, 0); kUntouched keeps the sentinel
+  IndexRows shown;                   // from (0, 0); kUntouched keeps the sentinel
   std::optional<Palette16> palette;  // after loading; none: the opening colours stay
   bool checkPixels = true;
 };
@@ -57,7 +58,8 @@ struct BmpFile {
 BmpFile Whole(const BmpSpec& spec, unsigned modulo, int shownWidth, int shownHeight) {
   const int height = spec.height < 0 ? -spec.height : spec.height;
   const IndexRows rows = Pattern(spec.width, height, modulo);
-  const std::uint32_t entries = spec.coloursUsed != 0 ? spec.coloursUsed : (1u << spec.bitsPerPixel);
+  const std::uint32_t entries =
+      spec.coloursUsed != 0 ? spec.coloursUsed : (1u << spec.bitsPerPixel);
   return {testing::MakeBmp(spec, rows), testing::LowNibbles(Crop(rows, shownWidth, shownHeight)),
           BmpTriples(entries)};
 }
@@ -100,17 +102,20 @@ TEST_P(DrawBmpCases, DrawsWhatTheFileHoldsAndReportsItsResult) {
     const int shownWidth = file.shown.empty() ? 0 : static_cast<int>(file.shown[0].size());
     for (int y = 0; y < shownHeight; ++y) {
       for (int x = 0; x < shownWidth; ++x) {
-        const std::uint8_t want = file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        const std::uint8_t want =
+            file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
         ASSERT_EQ(surface.ReadPixel(x, y), want == kUntouched ? kSentinel : want)
             << "at (" << x << ", " << y << ")";
       }
     }
-    EXPECT_TRUE(testing::UntouchedOutside(surface, 0, 0, shownWidth - 1, shownHeight - 1, kSentinel));
+    EXPECT_TRUE(
+        testing::UntouchedOutside(surface, 0, 0, shownWidth - 1, shownHeight - 1, kSentinel));
   }
   for (unsigned i = 0; i < 16; ++i) {
     const platform::PaletteTriple expected =
         file.palette ? (*file.palette)[i] : platform::kStandardEgaColours[i];
-    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), expected) << "register " << i;
+    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), expected)
+        << "register " << i;
   }
 }
 
@@ -122,9 +127,11 @@ BmpFile CutInRows(std::uint16_t bits, int fullRows, int extra) {
   Bytes bytes = testing::MakeBmp(spec, rows);
   const std::size_t rowBytes = testing::BmpStoredRowBytes(bits, 16);
   const std::size_t pixelStart = 14 + 40 + 4 * (1u << bits);
-  bytes.resize(pixelStart + rowBytes * static_cast<std::size_t>(fullRows) + static_cast<std::size_t>(extra));
+  bytes.resize(pixelStart + rowBytes * static_cast<std::size_t>(fullRows) +
+               static_cast<std::size_t>(extra));
   IndexRows shown(10, Bytes(16, kUntouched));
-  for (int k = 0; k < fullRows; ++k) shown[static_cast<std::size_t>(9 - k)] = rows[static_cast<std::size_t>(9 - k)];
+  for (int k = 0; k < fullRows; ++k)
+    shown[static_cast<std::size_t>(9 - k)] = rows[static_cast<std::size_t>(9 - k)];
   if (bits == 8) {
     // The short row and all rows after it are drawn from the row buffer: the
     // bytes that arrived, then what the previous row left there.
@@ -162,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"WideFourBit", [] { return Whole(Spec(4, 5000, 3), 16, 640, 3); }, 0},
         DrawCase{"SmallArea", [] { return Whole(Spec(8, 101, 77), 256, 50, 10); }, 0, 49, 9},
         DrawCase{"TopDown", [] { return Whole(Spec(8, 30, -20), 256, 30, 20); }, 0},
-        DrawCase{"TopDownTallerThanTheSurface", [] { return Whole(Spec(4, 64, -400), 16, 64, 350); }, 0},
+        DrawCase{"TopDownTallerThanTheSurface",
+                 [] { return Whole(Spec(4, 64, -400), 16, 64, 350); }, 0},
         // The palette follows the information header whatever its size.
         DrawCase{"InfoHeader108",
                  [] {
@@ -228,9 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         // Nothing to draw, but the palette loads and the result is 0.
         DrawCase{"ZeroHeight",
-                 [] { return BmpFile{testing::MakeBmp(Spec(8, 10, 0), {}), {}, BmpTriples(256)}; }, 0},
+                 [] {
+                   return BmpFile{testing::MakeBmp(Spec(8, 10, 0), {}), {}, BmpTriples(256)};
+                 },
+                 0},
         DrawCase{"ZeroWidth",
-                 [] { return BmpFile{testing::MakeBmp(Spec(4, 0, 10), {}), {}, BmpTriples(16)}; }, 0},
+                 [] {
+                   return BmpFile{testing::MakeBmp(Spec(4, 0, 10), {}), {}, BmpTriples(16)};
+                 },
+                 0},
         DrawCase{"NotBm",
                  [] {
                    BmpSpec spec = Spec(8, 4, 2);
@@ -333,7 +347,8 @@ TEST(DrawBmp, WithoutPaletteLoadingThePaletteStays) {
   ASSERT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
   EXPECT_EQ(DrawBmp(surface, 0, 0, 639, 349, false, path), 0);
   for (unsigned i = 0; i < 16; ++i) {
-    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), platform::kStandardEgaColours[i]);
+    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)),
+              platform::kStandardEgaColours[i]);
   }
   EXPECT_EQ(surface.ReadPixel(3, 1), file.shown[1][3]);
 }
@@ -348,7 +363,8 @@ TEST(DrawBmp, DrawsAtTheGivenCornerAndNothingOutside) {
   EXPECT_EQ(DrawBmp(surface, 100, 50, 639, 199, true, path), 0);
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 9; ++x) {
-      EXPECT_EQ(surface.ReadPixel(100 + x, 50 + y), file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+      EXPECT_EQ(surface.ReadPixel(100 + x, 50 + y),
+                file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
     }
   }
   EXPECT_TRUE(testing::UntouchedOutside(surface, 100, 50, 108, 54, kSentinel));
@@ -395,7 +411,8 @@ TEST(ReadBmpHeader, ZerosWhatCouldNotBeRead) {
   EXPECT_EQ(header.bytes, (std::array<std::uint8_t, kBmpHeaderSize>{}));
   const Bytes whole = testing::MakeBmp(Spec(8, 70000, -3), {});
   header.bytes.fill(0x77);
-  EXPECT_FALSE(ReadBmpHeader(dir.Write("short.bmp", Bytes(whole.begin(), whole.begin() + 20)), header));
+  EXPECT_FALSE(
+      ReadBmpHeader(dir.Write("short.bmp", Bytes(whole.begin(), whole.begin() + 20)), header));
   EXPECT_EQ(header.bytes[0], 'B');
   EXPECT_EQ(header.bytes[19], whole[19]);
   EXPECT_EQ(header.bytes[20], 0);

@@ -118,7 +118,8 @@ TEST(CreateStream, GoodCreateClearsAnEarlierInitStatus) {
 TEST(StreamRead, TenBytesWhenFourRemainGivesFourThenZeros) {
   ScratchDir dir;
   const Bytes data = Counting(20);
-  const auto stream = BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 8);
+  const auto stream =
+      BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 8);
   ASSERT_NE(stream, nullptr);
   std::array<std::uint8_t, 16> sink{};
   stream->Read(sink.data(), 16);
@@ -160,7 +161,8 @@ TEST(StreamRead, ByteByByteBatchesDosReadsByTheBuffer) {
 TEST(StreamRead, ReadLargerThanTheBufferArrivesWhole) {
   ScratchDir dir;
   const Bytes data = Counting(1000);
-  const auto stream = BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 7);
+  const auto stream =
+      BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 7);
   ASSERT_NE(stream, nullptr);
   std::vector<std::uint8_t> out(1000);
   stream->Read(out.data(), 1000);
@@ -189,7 +191,8 @@ TEST(StreamRead, GetSizeMidReadKeepsTheLogicalPosition) {
 TEST(StreamRead, SeekFromEachOrigin) {
   ScratchDir dir;
   const Bytes data = Counting(100);
-  const auto stream = BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 16);
+  const auto stream =
+      BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 16);
   ASSERT_NE(stream, nullptr);
   struct Step {
     std::int32_t position;
@@ -197,8 +200,10 @@ TEST(StreamRead, SeekFromEachOrigin) {
     std::int32_t landsAt;
   };
   // Each step reads 3 bytes after the move, so "current" counts from there.
-  const Step steps[] = {{10, kSeekFromStart, 10}, {5, kSeekFromCurrent, 18},
-                        {-2, kSeekFromEnd, 98},   {-50, kSeekFromCurrent, 50}};
+  const Step steps[] = {{10, kSeekFromStart, 10},
+                        {5, kSeekFromCurrent, 18},
+                        {-2, kSeekFromEnd, 98},
+                        {-50, kSeekFromCurrent, 50}};
   for (const Step& step : steps) {
     stream->Seek(step.position, step.origin);
     EXPECT_EQ(stream->GetPosition(), step.landsAt);
@@ -331,7 +336,9 @@ TEST_P(StickyStatus, LaterCallsDoNothingUntilTaken) {
       stream->Read(sink.data(), 20);
       break;
     }
-    case Failure::kSeekBeforeStart: stream->Seek(-100, kSeekFromCurrent); break;
+    case Failure::kSeekBeforeStart:
+      stream->Seek(-100, kSeekFromCurrent);
+      break;
     case Failure::kWriteOnReadOnlyHandle:
       stream->Write("W", 1);
       stream->Flush();
@@ -348,7 +355,9 @@ TEST_P(StickyStatus, LaterCallsDoNothingUntilTaken) {
       for (const std::uint8_t b : out) EXPECT_EQ(b, 0);
       break;
     }
-    case Later::kGetPosition: EXPECT_EQ(stream->GetPosition(), -1); break;
+    case Later::kGetPosition:
+      EXPECT_EQ(stream->GetPosition(), -1);
+      break;
     case Later::kWrite: {
       const std::uint16_t pos = stream->BufferPos();
       const std::uint16_t fill = stream->BufferFill();
@@ -357,8 +366,12 @@ TEST_P(StickyStatus, LaterCallsDoNothingUntilTaken) {
       EXPECT_EQ(stream->BufferFill(), fill);
       break;
     }
-    case Later::kSeek: stream->Seek(0, kSeekFromStart); break;
-    case Later::kTruncate: stream->Truncate(); break;
+    case Later::kSeek:
+      stream->Seek(0, kSeekFromStart);
+      break;
+    case Later::kTruncate:
+      stream->Truncate();
+      break;
     case Later::kClose:
       stream->Close();
       EXPECT_EQ(stream->Handle(), handle);
@@ -396,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StickyStatus, TakingTheStatusLetsTheStreamWorkAgain) {
   ScratchDir dir;
   const Bytes data = Counting(10);
-  const auto stream = BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 4);
+  const auto stream =
+      BufferedFileStream::Create(dir.Write("f.bin", data), platform::kDosOpenRead, 4);
   ASSERT_NE(stream, nullptr);
   std::array<std::uint8_t, 20> sink{};
   stream->Read(sink.data(), 20);

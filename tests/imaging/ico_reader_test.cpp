@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColourMap,
     ::testing::Values(
         // The usual Windows order: dark grey (index 8) stays 8, light grey 7.
-        MapCase{"StandardOrder", StandardOrder(), {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15}},
+        MapCase{"StandardOrder",
+                StandardOrder(),
+                {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15}},
         MapCase{"StandardColoursInAnotherOrder",
                 {0xFFFFFF, 0x808080, 0xC0C0C0, 0x000080, 0xFF0000, 0x008000, 0x00FFFF, 0x000000,
                  0x800000, 0x808000, 0x800080, 0x008080, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF},
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Reading and drawing icons ---------------------------------------------
 
 IndexRows IconRows(int side, unsigned seed) {
-  return testing::MakeRows(side, side, [seed](int x, int y) { return (x * 5 + y * 3 + seed + x * y) % 16; });
+  return testing::MakeRows(side, side,
+                           [seed](int x, int y) { return (x * 5 + y * 3 + seed + x * y) % 16; });
 }
 
 IcoImage Image4(int side, unsigned seed) {
@@ -138,7 +141,8 @@ TEST_P(LoadIcoCases, DrawsTheChosenImageOrNothing) {
   if (file.shown) {
     for (int y = 0; y < kIconSide; ++y) {
       for (int x = 0; x < kIconSide; ++x) {
-        ASSERT_EQ(surface.ReadPixel(x, y), (*file.shown)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+        ASSERT_EQ(surface.ReadPixel(x, y),
+                  (*file.shown)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
             << "at (" << x << ", " << y << ")";
       }
     }
@@ -148,7 +152,8 @@ TEST_P(LoadIcoCases, DrawsTheChosenImageOrNothing) {
   }
   // An icon never loads a palette.
   for (unsigned i = 0; i < 16; ++i) {
-    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), platform::kStandardEgaColours[i]);
+    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)),
+              platform::kStandardEgaColours[i]);
   }
 }
 
@@ -156,7 +161,9 @@ IcoFile Accepting(const std::vector<IcoImage>& images, std::size_t chosen) {
   return {testing::MakeIco(images), Shown(images[chosen])};
 }
 
-IcoFile Refusing(const std::vector<IcoImage>& images) { return {testing::MakeIco(images), std::nullopt}; }
+IcoFile Refusing(const std::vector<IcoImage>& images) {
+  return {testing::MakeIco(images), std::nullopt};
+}
 
 Bytes SetDword(Bytes bytes, std::size_t at, std::uint32_t value) {
   for (std::size_t k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
@@ -165,110 +172,129 @@ Bytes SetDword(Bytes bytes, std::size_t at, std::uint32_t value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadIcoCases,
-    ::testing::Values(
-        IcoCase{"OneImage766Bytes",
-                [] {
-                  IcoImage image = Image4(32, 3);
-                  // First bitmap byte 1Fh: pixels (0, 31) and (1, 31).
-                  image.pixels[31][0] = 1;
-                  image.pixels[31][1] = 15;
-                  IcoFile file = Accepting({image}, 0);
-                  EXPECT_EQ(file.bytes.size(), 766u);
-                  EXPECT_EQ(file.bytes[126], 0x1F);
-                  EXPECT_EQ((*file.shown)[31][0], 4);
-                  EXPECT_EQ((*file.shown)[31][1], 15);
-                  return file;
-                },
-                0},
-        IcoCase{"GreysKeepTheirPlace",
-                [] {
-                  IcoImage image = Image4(32, 0);
-                  image.pixels = testing::MakeRows(32, 32, [](int x, int) { return x < 16 ? 7 : 8; });
-                  IcoFile file = Accepting({image}, 0);
-                  EXPECT_EQ((*file.shown)[0][0], 7);
-                  EXPECT_EQ((*file.shown)[0][31], 8);
-                  return file;
-                },
-                0},
-        IcoCase{"OwnPaletteOrder",
-                [] {
-                  IcoImage image = Image4(32, 5);
-                  for (std::size_t i = 0; i < 16; ++i) {
-                    image.palette[i] = static_cast<std::uint32_t>(0x111111u * i);  // a grey ramp
-                  }
-                  return Accepting({image}, 0);
-                },
-                0},
-        // The 32 x 32 16-colour image is used wherever it lies.
-        IcoCase{"SmallImageFirst", [] { return Accepting({Image4(16, 2), Image4(32, 7)}, 1); }, 0},
-        IcoCase{"SmallImageLast", [] { return Accepting({Image4(32, 7), Image4(16, 2)}, 0); }, 0},
-        IcoCase{"DeeperImagesAround",
-                [] { return Accepting({Image(8, 32), Image4(32, 9), Image(32, 32)}, 1); }, 0},
-        IcoCase{"FirstOfTwoMatchingImages", [] { return Accepting({Image4(32, 4), Image4(32, 11)}, 0); }, 0},
-        IcoCase{"OnlyEightBit", [] { return Refusing({Image(8, 32)}); }, kResultIcoNotAccepted},
-        IcoCase{"OnlyThirtyTwoBit", [] { return Refusing({Image(32, 32)}); }, kResultIcoNotAccepted},
-        IcoCase{"OnlySixteenBySixteen", [] { return Refusing({Image4(16, 1)}); }, kResultIcoNotAccepted},
-        IcoCase{"Compressed",
-                [] {
-                  IcoImage image = Image4(32, 1);
-                  image.compression = 2;
-                  return Refusing({image});
-                },
-                kResultIcoNotAccepted},
-        IcoCase{"NoImages", [] { return Refusing({}); }, kResultIcoNotAccepted},
-        // Cut files: shorter than 640 bytes, or inside the directory.
-        IcoCase{"CutTo600Bytes",
-                [] {
-                  IcoFile file = Refusing({Image4(32, 1)});
-                  file.bytes.resize(600);
-                  return file;
-                },
-                kResultShortRead},
-        IcoCase{"CutInsideTheImageHeader",
-                [] {
-                  IcoFile file = Refusing({Image4(32, 1)});
-                  file.bytes.resize(40);
-                  return file;
-                },
-                kResultShortRead},
-        IcoCase{"CutInsideTheDirectory",
-                [] {
-                  IcoFile file = Refusing({Image4(32, 1)});
-                  file.bytes.resize(12);
-                  return file;
-                },
-                kResultShortRead},
-        IcoCase{"CutInsideTheDirectoryHeader",
-                [] {
-                  IcoFile file = Refusing({Image4(32, 1)});
-                  file.bytes.resize(4);
-                  return file;
-                },
-                kResultShortRead},
-        // Hostile directory fields: an entry pointing past the end is passed
-        // over, an image count beyond the file ends the search.
-        IcoCase{"EntryPastTheEndThenAGoodOne",
-                [] {
-                  IcoFile file = Accepting({Image4(32, 6), Image4(32, 8)}, 1);
-                  file.bytes = SetDword(file.bytes, 6 + 12, 0xFFFFFFF0u);
-                  return file;
-                },
-                0},
-        IcoCase{"ImageCountBeyondTheFile",
-                [] {
-                  IcoFile file = Accepting({Image4(32, 6)}, 0);
-                  file.bytes[4] = 0xFF;
-                  file.bytes[5] = 0xFF;
-                  return file;
-                },
-                0},
-        IcoCase{"HugeImageHeaderSize",
-                [] {
-                  IcoFile file = Refusing({Image4(32, 6)});
-                  file.bytes = SetDword(file.bytes, 22, 0xFFFFFF00u);
-                  return file;
-                },
-                kResultShortRead}),
+    ::testing::Values(IcoCase{"OneImage766Bytes",
+                              [] {
+                                IcoImage image = Image4(32, 3);
+                                // First bitmap byte 1Fh: pixels (0, 31) and (1, 31).
+                                image.pixels[31][0] = 1;
+                                image.pixels[31][1] = 15;
+                                IcoFile file = Accepting({image}, 0);
+                                EXPECT_EQ(file.bytes.size(), 766u);
+                                EXPECT_EQ(file.bytes[126], 0x1F);
+                                EXPECT_EQ((*file.shown)[31][0], 4);
+                                EXPECT_EQ((*file.shown)[31][1], 15);
+                                return file;
+                              },
+                              0},
+                      IcoCase{"GreysKeepTheirPlace",
+                              [] {
+                                IcoImage image = Image4(32, 0);
+                                image.pixels = testing::MakeRows(
+                                    32, 32, [](int x, int) { return x < 16 ? 7 : 8; });
+                                IcoFile file = Accepting({image}, 0);
+                                EXPECT_EQ((*file.shown)[0][0], 7);
+                                EXPECT_EQ((*file.shown)[0][31], 8);
+                                return file;
+                              },
+                              0},
+                      IcoCase{"OwnPaletteOrder",
+                              [] {
+                                IcoImage image = Image4(32, 5);
+                                for (std::size_t i = 0; i < 16; ++i) {
+                                  image.palette[i] =
+                                      static_cast<std::uint32_t>(0x111111u * i);  // a grey ramp
+                                }
+                                return Accepting({image}, 0);
+                              },
+                              0},
+                      // The 32 x 32 16-colour image is used wherever it lies.
+                      IcoCase{"SmallImageFirst",
+                              [] {
+                                return Accepting({Image4(16, 2), Image4(32, 7)}, 1);
+                              },
+                              0},
+                      IcoCase{"SmallImageLast",
+                              [] {
+                                return Accepting({Image4(32, 7), Image4(16, 2)}, 0);
+                              },
+                              0},
+                      IcoCase{"DeeperImagesAround",
+                              [] {
+                                return Accepting({Image(8, 32), Image4(32, 9), Image(32, 32)}, 1);
+                              },
+                              0},
+                      IcoCase{"FirstOfTwoMatchingImages",
+                              [] {
+                                return Accepting({Image4(32, 4), Image4(32, 11)}, 0);
+                              },
+                              0},
+                      IcoCase{"OnlyEightBit", [] { return Refusing({Image(8, 32)}); },
+                              kResultIcoNotAccepted},
+                      IcoCase{"OnlyThirtyTwoBit", [] { return Refusing({Image(32, 32)}); },
+                              kResultIcoNotAccepted},
+                      IcoCase{"OnlySixteenBySixteen", [] { return Refusing({Image4(16, 1)}); },
+                              kResultIcoNotAccepted},
+                      IcoCase{"Compressed",
+                              [] {
+                                IcoImage image = Image4(32, 1);
+                                image.compression = 2;
+                                return Refusing({image});
+                              },
+                              kResultIcoNotAccepted},
+                      IcoCase{"NoImages", [] { return Refusing({}); }, kResultIcoNotAccepted},
+                      // Cut files: shorter than 640 bytes, or inside the directory.
+                      IcoCase{"CutTo600Bytes",
+                              [] {
+                                IcoFile file = Refusing({Image4(32, 1)});
+                                file.bytes.resize(600);
+                                return file;
+                              },
+                              kResultShortRead},
+                      IcoCase{"CutInsideTheImageHeader",
+                              [] {
+                                IcoFile file = Refusing({Image4(32, 1)});
+                                file.bytes.resize(40);
+                                return file;
+                              },
+                              kResultShortRead},
+                      IcoCase{"CutInsideTheDirectory",
+                              [] {
+                                IcoFile file = Refusing({Image4(32, 1)});
+                                file.bytes.resize(12);
+                                return file;
+                              },
+                              kResultShortRead},
+                      IcoCase{"CutInsideTheDirectoryHeader",
+                              [] {
+                                IcoFile file = Refusing({Image4(32, 1)});
+                                file.bytes.resize(4);
+                                return file;
+                              },
+                              kResultShortRead},
+                      // Hostile directory fields: an entry pointing past the end is passed
+                      // over, an image count beyond the file ends the search.
+                      IcoCase{"EntryPastTheEndThenAGoodOne",
+                              [] {
+                                IcoFile file = Accepting({Image4(32, 6), Image4(32, 8)}, 1);
+                                file.bytes = SetDword(file.bytes, 6 + 12, 0xFFFFFFF0u);
+                                return file;
+                              },
+                              0},
+                      IcoCase{"ImageCountBeyondTheFile",
+                              [] {
+                                IcoFile file = Accepting({Image4(32, 6)}, 0);
+                                file.bytes[4] = 0xFF;
+                                file.bytes[5] = 0xFF;
+                                return file;
+                              },
+                              0},
+                      IcoCase{"HugeImageHeaderSize",
+                              [] {
+                                IcoFile file = Refusing({Image4(32, 6)});
+                                file.bytes = SetDword(file.bytes, 22, 0xFFFFFF00u);
+                                return file;
+                              },
+                              kResultShortRead}),
     [](const ::testing::TestParamInfo<IcoCase>& p) { return std::string(p.param.name); });
 
 TEST(LoadIco, MissingFileGivesTheDosCode) {
@@ -303,7 +329,8 @@ TEST(DrawIconPixels, WritesThirtyTwoSquareAtTheCorner) {
   ASSERT_TRUE(surface.OpenSurface(platform::kVgaDriver, platform::kVgaLowMode));
   testing::FillSurface(surface, kSentinel);
   IconPixels pixels{};
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i / 32 + 2 * (i % 32)) % 16);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>((i / 32 + 2 * (i % 32)) % 16);
   DrawIconPixels(surface, 600, 180, pixels);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 32; ++x) {

@@ -109,9 +109,8 @@ TEST(DecodeLine, EndOfDataDecodesZerosAndLeavesTheStatus) {
 
 TEST(DecodeLine, NeverWritesPastASmallDestination) {
   ScratchDir dir;
-  const auto stream =
-      BufferedFileStream::Create(dir.Write("d.bin", Bytes{0xFF, 0x44, 0xFF, 0x55}),
-                                 platform::kDosOpenRead, 16);
+  const auto stream = BufferedFileStream::Create(dir.Write("d.bin", Bytes{0xFF, 0x44, 0xFF, 0x55}),
+                                                 platform::kDosOpenRead, 16);
   ASSERT_NE(stream, nullptr);
   PcxRunState state;
   Bytes storage(12, 0xEE);
@@ -216,7 +215,7 @@ struct LoadCase {
   const char* name;
   std::function<PcxFile()> make;
   std::uint16_t expectedResult;
-  std::int16_t right = 639;   // drawing area (0, 0)-(right, bottom)
+  std::int16_t right = 639;  // drawing area (0, 0)-(right, bottom)
   std::int16_t bottom = 349;
 };
 
@@ -227,7 +226,8 @@ PcxSpec Spec(std::uint8_t bits, std::uint8_t planes, int width, int height, std:
   spec.right = static_cast<std::uint16_t>(width - 1);
   spec.bottom = static_cast<std::uint16_t>(height - 1);
   spec.bytesPerLine = bpl;
-  for (std::size_t i = 0; i < 48; ++i) spec.headerPalette[i] = static_cast<std::uint8_t>(255 - 5 * i);
+  for (std::size_t i = 0; i < 48; ++i)
+    spec.headerPalette[i] = static_cast<std::uint8_t>(255 - 5 * i);
   return spec;
 }
 
@@ -256,11 +256,11 @@ PcxFile Bytes256(int width, int height, bool runsCrossLines, int shownWidth, int
   const PcxSpec spec = Spec(8, 1, width, height, bpl);
   // Runs of 50 equal values along the whole picture, so that a run spans a
   // line end when the encoder lets it.
-  const auto rows = testing::MakeRows(width, height, [width](int x, int y) {
-    return ((y * width + x) / 50 * 37) % 256;
-  });
+  const auto rows = testing::MakeRows(
+      width, height, [width](int x, int y) { return ((y * width + x) / 50 * 37) % 256; });
   const Bytes lines = testing::PcxScanLines(spec, rows);
-  const Bytes encoded = runsCrossLines ? testing::EncodePcxRuns(lines) : testing::EncodePcxLines(lines, bpl);
+  const Bytes encoded =
+      runsCrossLines ? testing::EncodePcxRuns(lines) : testing::EncodePcxLines(lines, bpl);
   const IndexRows shown = testing::MakeRows(shownWidth, shownHeight, [&rows](int x, int y) {
     return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
   });
@@ -300,7 +300,8 @@ TEST_P(LoadPcxCases, DrawsWhatTheFileHoldsAndReportsItsResult) {
   const int shownWidth = file.shown.empty() ? 0 : static_cast<int>(file.shown[0].size());
   for (int y = 0; y < shownHeight; ++y) {
     for (int x = 0; x < shownWidth; ++x) {
-      ASSERT_EQ(surface.ReadPixel(x, y), file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+      ASSERT_EQ(surface.ReadPixel(x, y),
+                file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
           << "at (" << x << ", " << y << ")";
     }
   }
@@ -308,7 +309,8 @@ TEST_P(LoadPcxCases, DrawsWhatTheFileHoldsAndReportsItsResult) {
   for (unsigned i = 0; i < 16; ++i) {
     const platform::PaletteTriple expected =
         file.palette ? (*file.palette)[i] : platform::kStandardEgaColours[i];
-    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), expected) << "register " << i;
+    EXPECT_EQ(ReadPaletteEntry(surface, static_cast<std::uint16_t>(i)), expected)
+        << "register " << i;
   }
 }
 
@@ -328,8 +330,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PackedOddBpl",
                  [] {
                    const PcxSpec spec = Spec(4, 1, 5, 3, 3);
-                   const auto rows = testing::MakeRows(6, 3, [](int x, int y) { return x < 5 ? (x + 6 * y) % 16 : 0; });
-                   return PcxFile{testing::MakePcx(spec, testing::EncodePcxLines(testing::PcxScanLines(spec, rows), 3)),
+                   const auto rows = testing::MakeRows(
+                       6, 3, [](int x, int y) { return x < 5 ? (x + 6 * y) % 16 : 0; });
+                   return PcxFile{testing::MakePcx(spec, testing::EncodePcxLines(
+                                                             testing::PcxScanLines(spec, rows), 3)),
                                   rows, testing::LoadedTriples(HeaderPaletteRgb(spec))};
                  },
                  0},
@@ -352,9 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
                    PcxSpec spec = Spec(4, 1, 4, 1, 2);
                    spec.version = 5;
                    const IndexRows rows{{1, 2, 3, 4}};
-                   return PcxFile{testing::MakePcx(spec, testing::EncodePcxRuns(testing::PcxScanLines(spec, rows)),
-                                                   testing::RampPalette768()),
-                                  rows, testing::LoadedTriples(HeaderPaletteRgb(spec))};
+                   return PcxFile{
+                       testing::MakePcx(spec,
+                                        testing::EncodePcxRuns(testing::PcxScanLines(spec, rows)),
+                                        testing::RampPalette768()),
+                       rows, testing::LoadedTriples(HeaderPaletteRgb(spec))};
                  },
                  0},
         LoadCase{"CutInsideTheHeader", [] { return Cut(Planar(16, 2, 2, 0, 0), 60, {}); }, kEof},
@@ -363,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                    PcxFile whole = Planar(640, 3, 80, 640, 3);
                    // Encoded line by line: keep line 0 and a part of line 1.
                    PcxSpec spec = Spec(1, 4, 640, 3, 80);
-                   const auto rows = testing::MakeRows(640, 3, [](int x, int y) { return (x * 3 + y * 5 + x / 7) % 16; });
+                   const auto rows = testing::MakeRows(
+                       640, 3, [](int x, int y) { return (x * 3 + y * 5 + x / 7) % 16; });
                    const Bytes lines = testing::PcxScanLines(spec, rows);
                    const std::size_t line0 =
                        testing::EncodePcxRuns(Bytes(lines.begin(), lines.begin() + 320)).size();
@@ -377,23 +384,77 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    PcxSpec spec = Spec(8, 1, 4, 2, 4);
                    const IndexRows rows{{1, 2, 3, 4}, {5, 6, 7, 8}};
-                   PcxFile file{testing::MakePcx(spec, testing::EncodePcxRuns(testing::PcxScanLines(spec, rows))),
+                   PcxFile file{testing::MakePcx(spec, testing::EncodePcxRuns(
+                                                           testing::PcxScanLines(spec, rows))),
                                 rows, std::array<platform::PaletteTriple, 16>{}};
                    return file;
                  },
                  static_cast<std::uint16_t>(kResultStreamDosBase + platform::kDosInvalidAccess)},
-        LoadCase{"TwoColours", [] { return Rejected([](PcxSpec& s) { s.bitsPerPixel = 1; s.planes = 1; }); }, kResultPcxNotAccepted},
-        LoadCase{"FourColours", [] { return Rejected([](PcxSpec& s) { s.bitsPerPixel = 2; s.planes = 1; }); }, kResultPcxNotAccepted},
-        LoadCase{"EightColours", [] { return Rejected([](PcxSpec& s) { s.bitsPerPixel = 1; s.planes = 3; }); }, kResultPcxNotAccepted},
-        LoadCase{"TrueColour", [] { return Rejected([](PcxSpec& s) { s.bitsPerPixel = 8; s.planes = 3; }); }, kResultPcxNotAccepted},
-        LoadCase{"FourPlanesOfTwoBits", [] { return Rejected([](PcxSpec& s) { s.bitsPerPixel = 2; s.planes = 4; }); }, kResultPcxNotAccepted},
-        LoadCase{"ManufacturerNot10", [] { return Rejected([](PcxSpec& s) { s.manufacturer = 5; }); }, kResultPcxNotAccepted},
-        LoadCase{"NoBytesPerLine", [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 0; }); }, kResultPcxNotAccepted},
-        LoadCase{"BottomAboveTop", [] { return Rejected([](PcxSpec& s) { s.top = 5; s.bottom = 4; }); }, kResultPcxNotAccepted},
-        LoadCase{"RightLeftOfLeft", [] { return Rejected([](PcxSpec& s) { s.left = 100; s.right = 3; }); }, kResultPcxNotAccepted},
+        LoadCase{"TwoColours",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.bitsPerPixel = 1;
+                     s.planes = 1;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"FourColours",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.bitsPerPixel = 2;
+                     s.planes = 1;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"EightColours",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.bitsPerPixel = 1;
+                     s.planes = 3;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"TrueColour",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.bitsPerPixel = 8;
+                     s.planes = 3;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"FourPlanesOfTwoBits",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.bitsPerPixel = 2;
+                     s.planes = 4;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"ManufacturerNot10",
+                 [] { return Rejected([](PcxSpec& s) { s.manufacturer = 5; }); },
+                 kResultPcxNotAccepted},
+        LoadCase{"NoBytesPerLine", [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 0; }); },
+                 kResultPcxNotAccepted},
+        LoadCase{"BottomAboveTop",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.top = 5;
+                     s.bottom = 4;
+                   });
+                 },
+                 kResultPcxNotAccepted},
+        LoadCase{"RightLeftOfLeft",
+                 [] {
+                   return Rejected([](PcxSpec& s) {
+                     s.left = 100;
+                     s.right = 3;
+                   });
+                 },
+                 kResultPcxNotAccepted},
         // The largest line the 16-bit fields allow, in a file that holds a few
         // bytes of it: the first line runs out of data.
-        LoadCase{"HugeLineTinyFile", [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 65535; }); }, kEof},
+        LoadCase{"HugeLineTinyFile",
+                 [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 65535; }); }, kEof},
         LoadCase{"HugeLine256TinyFile",
                  [] {
                    return Rejected([](PcxSpec& s) {
@@ -438,7 +499,8 @@ TEST(LoadPcx, DrawsAtTheGivenCorner) {
   EXPECT_EQ(LoadPcx(surface, 20, 30, 639, 479, true, path), 0);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 16; ++x) {
-      EXPECT_EQ(surface.ReadPixel(20 + x, 30 + y), file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+      EXPECT_EQ(surface.ReadPixel(20 + x, 30 + y),
+                file.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
     }
   }
   EXPECT_TRUE(testing::UntouchedOutside(surface, 20, 30, 35, 32, kSentinel));
@@ -482,7 +544,8 @@ TEST(ReadPcxHeader, PaletteFromTheEndOnlyForVersion5With8Bits) {
     if (c.fromEnd) {
       EXPECT_TRUE(std::equal(ramp.begin(), ramp.end(), palette.begin()));
     } else {
-      EXPECT_TRUE(std::equal(spec.headerPalette.begin(), spec.headerPalette.end(), palette.begin()));
+      EXPECT_TRUE(
+          std::equal(spec.headerPalette.begin(), spec.headerPalette.end(), palette.begin()));
       EXPECT_EQ(palette[48], 0xEE);
     }
   }

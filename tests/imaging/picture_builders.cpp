@@ -69,8 +69,10 @@ Bytes EncodePcxRuns(const Bytes& decoded) {
 Bytes EncodePcxLines(const Bytes& decoded, std::size_t lineBytes) {
   Bytes out;
   for (std::size_t at = 0; at < decoded.size(); at += lineBytes) {
-    const auto end = decoded.begin() + static_cast<std::ptrdiff_t>(std::min(at + lineBytes, decoded.size()));
-    const Bytes encoded = EncodePcxRuns(Bytes(decoded.begin() + static_cast<std::ptrdiff_t>(at), end));
+    const auto end =
+        decoded.begin() + static_cast<std::ptrdiff_t>(std::min(at + lineBytes, decoded.size()));
+    const Bytes encoded =
+        EncodePcxRuns(Bytes(decoded.begin() + static_cast<std::ptrdiff_t>(at), end));
     out.insert(out.end(), encoded.begin(), encoded.end());
   }
   return out;
@@ -121,14 +123,15 @@ Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows) {
   const std::uint32_t entries = spec.coloursUsed != 0 ? spec.coloursUsed : fullPalette;
   const std::uint32_t infoBytes = std::max<std::uint32_t>(spec.infoHeaderSize, 40);
   const std::size_t rowBytes = BmpStoredRowBytes(spec.bitsPerPixel, spec.width);
-  const std::uint32_t absHeight =
-      static_cast<std::uint32_t>(spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height);
+  const std::uint32_t absHeight = static_cast<std::uint32_t>(
+      spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height);
   const std::uint32_t offset = 14 + infoBytes + 4 * entries + spec.gapBytes;
   const std::size_t pixelBytes = rowBytes * absHeight;
   const std::size_t fileSize = offset + pixelBytes + spec.trailingBytes;
 
   ByteWriter w;
-  w.U8(static_cast<unsigned char>(spec.signature[0])).U8(static_cast<unsigned char>(spec.signature[1]));
+  w.U8(static_cast<unsigned char>(spec.signature[0]))
+      .U8(static_cast<unsigned char>(spec.signature[1]));
   w.U32(static_cast<std::uint32_t>(fileSize)).U32(0).U32(spec.pixelOffsetValid ? offset : 0);
   w.U32(spec.infoHeaderSize).I32(spec.width).I32(spec.height).U16(1).U16(spec.bitsPerPixel);
   w.U32(spec.compression).U32(static_cast<std::uint32_t>(pixelBytes)).U32(2835).U32(2835);
@@ -147,9 +150,15 @@ Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows) {
     std::uint8_t* out = pixels.data() + static_cast<std::size_t>(stored) * rowBytes;
     for (std::size_t x = 0; x < row.size() && x < static_cast<std::size_t>(spec.width); ++x) {
       switch (spec.bitsPerPixel) {
-        case 1: out[x / 8] |= static_cast<std::uint8_t>((row[x] & 1u) << (7 - x % 8)); break;
-        case 4: out[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (row[x] & 15u) << 4 : row[x] & 15u); break;
-        case 8: out[x] = row[x]; break;
+        case 1:
+          out[x / 8] |= static_cast<std::uint8_t>((row[x] & 1u) << (7 - x % 8));
+          break;
+        case 4:
+          out[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (row[x] & 15u) << 4 : row[x] & 15u);
+          break;
+        case 8:
+          out[x] = row[x];
+          break;
         default: {
           const std::size_t bytesPerPixel = spec.bitsPerPixel / 8u;
           for (std::size_t k = 0; k < bytesPerPixel; ++k) out[x * bytesPerPixel + k] = row[x];
@@ -179,7 +188,8 @@ Bytes IcoImageBytes(const IcoImage& image) {
   const std::uint32_t entries = image.bitsPerPixel <= 8 ? (1u << image.bitsPerPixel) : 0;
   ByteWriter w;
   w.U32(40).I32(image.width).I32(image.height).U16(1).U16(image.bitsPerPixel);
-  w.U32(image.compression).U32(static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(bitmapRows)));
+  w.U32(image.compression)
+      .U32(static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(bitmapRows)));
   w.U32(0).U32(0).U32(0).U32(0);
   for (std::uint32_t i = 0; i < entries; ++i) {
     const std::uint32_t rgb = i < 16 ? image.palette[i] : 0;
@@ -192,7 +202,8 @@ Bytes IcoImageBytes(const IcoImage& image) {
       const Bytes& values = image.pixels[pictureRow];
       for (std::size_t x = 0; x < values.size() && x < static_cast<std::size_t>(image.width); ++x) {
         if (image.bitsPerPixel == 4) {
-          row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (values[x] & 15u) << 4 : values[x] & 15u);
+          row[x / 2] |=
+              static_cast<std::uint8_t>(x % 2 == 0 ? (values[x] & 15u) << 4 : values[x] & 15u);
         } else if (image.bitsPerPixel == 8) {
           row[x] = values[x];
         } else {
@@ -218,7 +229,8 @@ Bytes MakeIco(const std::vector<IcoImage>& images) {
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
     const IcoImage& image = images[i];
-    w.U8(static_cast<unsigned>(image.width) & 0xFF).U8(static_cast<unsigned>(image.height / 2) & 0xFF);
+    w.U8(static_cast<unsigned>(image.width) & 0xFF)
+        .U8(static_cast<unsigned>(image.height / 2) & 0xFF);
     w.U8(image.bitsPerPixel == 4 ? 16 : 0).U8(0).U16(1).U16(image.bitsPerPixel);
     w.U32(static_cast<std::uint32_t>(data[i].size())).U32(offset);
     offset += static_cast<std::uint32_t>(data[i].size());

@@ -77,7 +77,7 @@ struct BmpSpec {
   std::int32_t height = 0;  // negative: rows stored top first
   std::uint32_t infoHeaderSize = 40;
   std::uint32_t compression = 0;
-  std::uint32_t coloursUsed = 0;  // also the palette entries written, when not 0
+  std::uint32_t coloursUsed = 0;    // also the palette entries written, when not 0
   std::uint32_t trailingBytes = 0;  // after the pixel data
   std::uint32_t gapBytes = 0;       // between the palette and the pixel data
   bool pixelOffsetValid = true;     // false: offset field 0
@@ -102,7 +102,7 @@ struct IcoImage {
   std::uint16_t bitsPerPixel = 4;
   std::uint32_t compression = 0;
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB
-  IndexRows pixels;                          // top row first
+  IndexRows pixels;                         // top row first
 };
 
 /// The 16 standard Windows icon colours in their usual order, 0xRRGGBB.

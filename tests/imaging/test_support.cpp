@@ -14,7 +14,8 @@
 namespace mosslet::imaging::testing {
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mosslet-imaging-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "mosslet-imaging-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
   path_ = pattern;
 }
@@ -32,7 +33,8 @@ std::string ScratchDir::PathOf(const std::string& name) const { return (path_ / 
 std::string ScratchDir::Write(const std::string& name, const Bytes& bytes) const {
   const std::string path = PathOf(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
   return path;
 }
