@@ -14,7 +14,7 @@
 namespace mosslet::imaging {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::Bytes;
 using testing::IndexRows;
 using testing::ScratchDir;
@@ -55,25 +55,25 @@ struct BmpFile {
 };
 
 // A picture whose whole top-left shown part is drawn, with its palette.
-BmpFile Whole(const BmpSpec& spec, unsigned modulo, int shownWidth, int shownHeight) {
-  const int height = spec.height < 0 ? -spec.height : spec.height;
-  const IndexRows rows = Pattern(spec.width, height, modulo);
+BmpFile Whole(const BmpFields& fields, unsigned modulo, int shownWidth, int shownHeight) {
+  const int height = fields.height < 0 ? -fields.height : fields.height;
+  const IndexRows rows = Pattern(fields.width, height, modulo);
   const std::uint32_t entries =
-      spec.coloursUsed != 0 ? spec.coloursUsed : (1u << spec.bitsPerPixel);
-  return {testing::MakeBmp(spec, rows), testing::LowNibbles(Crop(rows, shownWidth, shownHeight)),
+      fields.coloursUsed != 0 ? fields.coloursUsed : (1u << fields.bitsPerPixel);
+  return {testing::MakeBmp(fields, rows), testing::LowNibbles(Crop(rows, shownWidth, shownHeight)),
           BmpTriples(entries)};
 }
 
-BmpSpec Spec(std::uint16_t bits, std::int32_t width, std::int32_t height) {
-  BmpSpec spec;
-  spec.bitsPerPixel = bits;
-  spec.width = width;
-  spec.height = height;
-  return spec;
+BmpFields Fields(std::uint16_t bits, std::int32_t width, std::int32_t height) {
+  BmpFields fields;
+  fields.bitsPerPixel = bits;
+  fields.width = width;
+  fields.height = height;
+  return fields;
 }
 
-BmpFile Rejected(const BmpSpec& spec) {
-  return {testing::MakeBmp(spec, Pattern(std::max(spec.width, 0), 2, 16)), {}, std::nullopt};
+BmpFile Rejected(const BmpFields& fields) {
+  return {testing::MakeBmp(fields, Pattern(std::max(fields.width, 0), 2, 16)), {}, std::nullopt};
 }
 
 struct DrawCase {
@@ -122,9 +122,9 @@ TEST_P(DrawBmpCases, DrawsWhatTheFileHoldsAndReportsItsResult) {
 // A bottom-up 16 x 10 picture cut after `fullRows` stored rows and `extra`
 // bytes of the next: the rows read before the cut are the picture's bottom rows.
 BmpFile CutInRows(std::uint16_t bits, int fullRows, int extra) {
-  const BmpSpec spec = Spec(bits, 16, 10);
+  const BmpFields fields = Fields(bits, 16, 10);
   const IndexRows rows = Pattern(16, 10, bits == 4 ? 16 : 200);
-  Bytes bytes = testing::MakeBmp(spec, rows);
+  Bytes bytes = testing::MakeBmp(fields, rows);
   const std::size_t rowBytes = testing::BmpStoredRowBytes(bits, 16);
   const std::size_t pixelStart = 14 + 40 + 4 * (1u << bits);
   bytes.resize(pixelStart + rowBytes * static_cast<std::size_t>(fullRows) +
@@ -152,67 +152,67 @@ Bytes WithDword(Bytes bytes, std::size_t at, std::uint32_t value) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawBmpCases,
     ::testing::Values(
-        DrawCase{"FourBit101x77", [] { return Whole(Spec(4, 101, 77), 16, 101, 77); }, 0},
+        DrawCase{"FourBit101x77", [] { return Whole(Fields(4, 101, 77), 16, 101, 77); }, 0},
         // Values of 16 and above show their low four bits; entries 0..15 load.
-        DrawCase{"EightBit101x77", [] { return Whole(Spec(8, 101, 77), 256, 101, 77); }, 0},
-        DrawCase{"OnePixel", [] { return Whole(Spec(8, 1, 1), 256, 1, 1); }, 0},
-        DrawCase{"OneColumnOfHundredRows", [] { return Whole(Spec(4, 1, 100), 16, 1, 100); }, 0},
+        DrawCase{"EightBit101x77", [] { return Whole(Fields(8, 101, 77), 256, 101, 77); }, 0},
+        DrawCase{"OnePixel", [] { return Whole(Fields(8, 1, 1), 256, 1, 1); }, 0},
+        DrawCase{"OneColumnOfHundredRows", [] { return Whole(Fields(4, 1, 100), 16, 1, 100); }, 0},
         // 640 x 480 on the 640 x 350 surface: the top 350 rows.
         DrawCase{"TallerThanTheSurface",
                  [] {
-                   BmpFile file = Whole(Spec(4, 640, 480), 16, 640, 350);
+                   BmpFile file = Whole(Fields(4, 640, 480), 16, 640, 350);
                    EXPECT_EQ(file.bytes.size(), 153718u);
                    return file;
                  },
                  0},
-        DrawCase{"WiderThanTheSurface", [] { return Whole(Spec(8, 700, 5), 256, 640, 5); }, 0},
-        DrawCase{"WideFourBit", [] { return Whole(Spec(4, 5000, 3), 16, 640, 3); }, 0},
-        DrawCase{"SmallArea", [] { return Whole(Spec(8, 101, 77), 256, 50, 10); }, 0, 49, 9},
-        DrawCase{"TopDown", [] { return Whole(Spec(8, 30, -20), 256, 30, 20); }, 0},
+        DrawCase{"WiderThanTheSurface", [] { return Whole(Fields(8, 700, 5), 256, 640, 5); }, 0},
+        DrawCase{"WideFourBit", [] { return Whole(Fields(4, 5000, 3), 16, 640, 3); }, 0},
+        DrawCase{"SmallArea", [] { return Whole(Fields(8, 101, 77), 256, 50, 10); }, 0, 49, 9},
+        DrawCase{"TopDown", [] { return Whole(Fields(8, 30, -20), 256, 30, 20); }, 0},
         DrawCase{"TopDownTallerThanTheSurface",
-                 [] { return Whole(Spec(4, 64, -400), 16, 64, 350); }, 0},
+                 [] { return Whole(Fields(4, 64, -400), 16, 64, 350); }, 0},
         // The palette follows the information header whatever its size.
         DrawCase{"InfoHeader108",
                  [] {
-                   BmpSpec spec = Spec(8, 33, 9);
-                   spec.infoHeaderSize = 108;
-                   return Whole(spec, 256, 33, 9);
+                   BmpFields fields = Fields(8, 33, 9);
+                   fields.infoHeaderSize = 108;
+                   return Whole(fields, 256, 33, 9);
                  },
                  0},
         DrawCase{"InfoHeader124",
                  [] {
-                   BmpSpec spec = Spec(4, 33, 9);
-                   spec.infoHeaderSize = 124;
-                   return Whole(spec, 16, 33, 9);
+                   BmpFields fields = Fields(4, 33, 9);
+                   fields.infoHeaderSize = 124;
+                   return Whole(fields, 16, 33, 9);
                  },
                  0},
         // Rows come from the pixel-data offset: neither trailing bytes nor a gap
         // after the palette shifts them.
         DrawCase{"TrailingBytes",
                  [] {
-                   BmpSpec spec = Spec(4, 21, 7);
-                   spec.trailingBytes = 37;
-                   return Whole(spec, 16, 21, 7);
+                   BmpFields fields = Fields(4, 21, 7);
+                   fields.trailingBytes = 37;
+                   return Whole(fields, 16, 21, 7);
                  },
                  0},
         DrawCase{"GapBeforeThePixels",
                  [] {
-                   BmpSpec spec = Spec(8, 21, 7);
-                   spec.gapBytes = 100;
-                   return Whole(spec, 256, 21, 7);
+                   BmpFields fields = Fields(8, 21, 7);
+                   fields.gapBytes = 100;
+                   return Whole(fields, 256, 21, 7);
                  },
                  0},
         // An offset that points nowhere useful: the pixels end where the file ends.
         DrawCase{"OffsetFieldZero",
                  [] {
-                   BmpSpec spec = Spec(8, 21, 7);
-                   spec.pixelOffsetValid = false;
-                   return Whole(spec, 256, 21, 7);
+                   BmpFields fields = Fields(8, 21, 7);
+                   fields.pixelOffsetValid = false;
+                   return Whole(fields, 256, 21, 7);
                  },
                  0},
         DrawCase{"OffsetBeyondTheFile",
                  [] {
-                   BmpFile file = Whole(Spec(4, 21, 7), 16, 21, 7);
+                   BmpFile file = Whole(Fields(4, 21, 7), 16, 21, 7);
                    file.bytes = WithDword(file.bytes, 10, 0x00FFFFFF);
                    return file;
                  },
@@ -220,16 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Two palette entries: the other slots get black.
         DrawCase{"TwoColoursUsed",
                  [] {
-                   BmpSpec spec = Spec(4, 12, 4);
-                   spec.coloursUsed = 2;
-                   return Whole(spec, 2, 12, 4);
+                   BmpFields fields = Fields(4, 12, 4);
+                   fields.coloursUsed = 2;
+                   return Whole(fields, 2, 12, 4);
                  },
                  0},
         DrawCase{"MoreColoursUsedThanBitsAllow",
                  [] {
-                   BmpSpec spec = Spec(4, 12, 4);
-                   spec.coloursUsed = 40;
-                   BmpFile file = Whole(spec, 16, 12, 4);
+                   BmpFields fields = Fields(4, 12, 4);
+                   fields.coloursUsed = 40;
+                   BmpFile file = Whole(fields, 16, 12, 4);
                    file.palette = BmpTriples(16);
                    return file;
                  },
@@ -237,51 +237,52 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to draw, but the palette loads and the result is 0.
         DrawCase{"ZeroHeight",
                  [] {
-                   return BmpFile{testing::MakeBmp(Spec(8, 10, 0), {}), {}, BmpTriples(256)};
+                   return BmpFile{testing::MakeBmp(Fields(8, 10, 0), {}), {}, BmpTriples(256)};
                  },
                  0},
         DrawCase{"ZeroWidth",
                  [] {
-                   return BmpFile{testing::MakeBmp(Spec(4, 0, 10), {}), {}, BmpTriples(16)};
+                   return BmpFile{testing::MakeBmp(Fields(4, 0, 10), {}), {}, BmpTriples(16)};
                  },
                  0},
         DrawCase{"NotBm",
                  [] {
-                   BmpSpec spec = Spec(8, 4, 2);
-                   spec.signature[0] = 'M';
-                   spec.signature[1] = 'B';
-                   return Rejected(spec);
+                   BmpFields fields = Fields(8, 4, 2);
+                   fields.signature[0] = 'M';
+                   fields.signature[1] = 'B';
+                   return Rejected(fields);
                  },
                  kResultBmpNotAccepted},
         DrawCase{"RunLengthEncoded",
                  [] {
-                   BmpSpec spec = Spec(8, 4, 2);
-                   spec.compression = 1;
-                   return Rejected(spec);
+                   BmpFields fields = Fields(8, 4, 2);
+                   fields.compression = 1;
+                   return Rejected(fields);
                  },
                  kResultBmpNotAccepted},
-        DrawCase{"OneBit", [] { return Rejected(Spec(1, 16, 2)); }, kResultBmpNotAccepted},
-        DrawCase{"TwentyFourBit", [] { return Rejected(Spec(24, 16, 2)); }, kResultBmpNotAccepted},
-        DrawCase{"ThirtyTwoBit", [] { return Rejected(Spec(32, 16, 2)); }, kResultBmpNotAccepted},
+        DrawCase{"OneBit", [] { return Rejected(Fields(1, 16, 2)); }, kResultBmpNotAccepted},
+        DrawCase{"TwentyFourBit", [] { return Rejected(Fields(24, 16, 2)); },
+                 kResultBmpNotAccepted},
+        DrawCase{"ThirtyTwoBit", [] { return Rejected(Fields(32, 16, 2)); }, kResultBmpNotAccepted},
         DrawCase{"CoreInfoHeader",
                  [] {
-                   BmpSpec spec = Spec(8, 4, 2);
-                   spec.infoHeaderSize = 12;
-                   return Rejected(spec);
+                   BmpFields fields = Fields(8, 4, 2);
+                   fields.infoHeaderSize = 12;
+                   return Rejected(fields);
                  },
                  kResultBmpNotAccepted},
         // Hostile sizes are rejected before anything is allocated or read.
-        DrawCase{"NegativeWidth", [] { return Rejected(Spec(8, -4, 2)); }, kResultBmpNotAccepted},
+        DrawCase{"NegativeWidth", [] { return Rejected(Fields(8, -4, 2)); }, kResultBmpNotAccepted},
         DrawCase{"RowLongerThanTheFile",
                  [] {
-                   BmpFile file = Rejected(Spec(8, 4, 2));
+                   BmpFile file = Rejected(Fields(8, 4, 2));
                    file.bytes = WithDword(file.bytes, 18, 0x7FFFFFFF);
                    return file;
                  },
                  kResultBmpNotAccepted},
         DrawCase{"InfoHeaderLongerThanTheFile",
                  [] {
-                   BmpFile file = Rejected(Spec(8, 4, 2));
+                   BmpFile file = Rejected(Fields(8, 4, 2));
                    file.bytes = WithDword(file.bytes, 14, 0xFFFFFFF0);
                    return file;
                  },
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         // at 8 bits they are drawn from the (empty) row buffer.
         DrawCase{"HeightFarBeyondTheFile",
                  [] {
-                   BmpFile file = Whole(Spec(8, 4, 2), 256, 4, 2);
+                   BmpFile file = Whole(Fields(8, 4, 2), 256, 4, 2);
                    file.bytes = WithDword(file.bytes, 22, 0x7FFFFFFF);
                    file.shown = IndexRows(350, Bytes(4, 0));
                    return file;
@@ -298,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultShortRead},
         DrawCase{"MostNegativeHeight",
                  [] {
-                   BmpFile file = Whole(Spec(8, 4, 2), 256, 4, 2);
+                   BmpFile file = Whole(Fields(8, 4, 2), 256, 4, 2);
                    file.bytes = WithDword(file.bytes, 22, 0x80000000u);
                    file.checkPixels = false;
                    return file;
@@ -306,21 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultShortRead},
         DrawCase{"CutInsideTheHeader",
                  [] {
-                   BmpFile file = Rejected(Spec(8, 4, 2));
+                   BmpFile file = Rejected(Fields(8, 4, 2));
                    file.bytes.resize(30);
                    return file;
                  },
                  kResultShortRead},
         DrawCase{"CutInsideThePaletteFourBit",
                  [] {
-                   BmpFile file = Rejected(Spec(4, 4, 2));
+                   BmpFile file = Rejected(Fields(4, 4, 2));
                    file.bytes.resize(54 + 20);
                    return file;
                  },
                  kResultShortRead},
         DrawCase{"CutInsideThePaletteEightBit",
                  [] {
-                   BmpFile file = Rejected(Spec(8, 4, 2));
+                   BmpFile file = Rejected(Fields(8, 4, 2));
                    file.bytes.resize(54 + 500);
                    return file;
                  },
@@ -341,7 +342,7 @@ TEST(DrawBmp, MissingFileGives103) {
 
 TEST(DrawBmp, WithoutPaletteLoadingThePaletteStays) {
   ScratchDir dir;
-  const BmpFile file = Whole(Spec(8, 8, 2), 256, 8, 2);
+  const BmpFile file = Whole(Fields(8, 8, 2), 256, 8, 2);
   const std::string path = dir.Write("p.bmp", file.bytes);
   platform::GraphicsSurface surface;
   ASSERT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
@@ -355,7 +356,7 @@ TEST(DrawBmp, WithoutPaletteLoadingThePaletteStays) {
 
 TEST(DrawBmp, DrawsAtTheGivenCornerAndNothingOutside) {
   ScratchDir dir;
-  const BmpFile file = Whole(Spec(4, 9, 5), 16, 9, 5);
+  const BmpFile file = Whole(Fields(4, 9, 5), 16, 9, 5);
   const std::string path = dir.Write("p.bmp", file.bytes);
   platform::GraphicsSurface surface;
   ASSERT_TRUE(surface.OpenSurface(platform::kVgaDriver, platform::kVgaLowMode));
@@ -372,7 +373,7 @@ TEST(DrawBmp, DrawsAtTheGivenCornerAndNothingOutside) {
 
 TEST(DrawBmp, ReadsAFileThatCannotBeWritten) {
   ScratchDir dir;
-  const BmpFile file = Whole(Spec(8, 8, 2), 256, 8, 2);
+  const BmpFile file = Whole(Fields(8, 8, 2), 256, 8, 2);
   const std::string path = dir.Write("ro.bmp", file.bytes);
   if (!testing::MakeUnwritable(path)) GTEST_SKIP() << "cannot make a file unwritable here";
   platform::GraphicsSurface surface;
@@ -409,7 +410,7 @@ TEST(ReadBmpHeader, ZerosWhatCouldNotBeRead) {
   header.bytes.fill(0x77);
   EXPECT_FALSE(ReadBmpHeader(dir.PathOf("none.bmp"), header));
   EXPECT_EQ(header.bytes, (std::array<std::uint8_t, kBmpHeaderSize>{}));
-  const Bytes whole = testing::MakeBmp(Spec(8, 70000, -3), {});
+  const Bytes whole = testing::MakeBmp(Fields(8, 70000, -3), {});
   header.bytes.fill(0x77);
   EXPECT_FALSE(
       ReadBmpHeader(dir.Write("short.bmp", Bytes(whole.begin(), whole.begin() + 20)), header));

@@ -17,7 +17,7 @@ class Parser {
  public:
   explicit Parser(const std::string& text) : text_(text) {}
 
-  JsonValue Document() {
+  JsonValue WholeText() {
     JsonValue value = Value();
     SkipBlanks();
     if (at_ != text_.size()) Fail("text after the value");
@@ -189,6 +189,6 @@ class Parser {
 
 }  // namespace
 
-JsonValue ParseJson(const std::string& text) { return Parser(text).Document(); }
+JsonValue ParseJson(const std::string& text) { return Parser(text).WholeText(); }
 
 }  // namespace mosslet::imaging::testing

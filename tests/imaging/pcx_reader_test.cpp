@@ -20,7 +20,7 @@ namespace {
 using testing::Bytes;
 using testing::ByteWriter;
 using testing::IndexRows;
-using testing::PcxSpec;
+using testing::PcxFields;
 using testing::ScratchDir;
 
 constexpr unsigned kSentinel = 9;
@@ -219,61 +219,61 @@ struct LoadCase {
   std::int16_t bottom = 349;
 };
 
-PcxSpec Spec(std::uint8_t bits, std::uint8_t planes, int width, int height, std::uint16_t bpl) {
-  PcxSpec spec;
-  spec.bitsPerPixel = bits;
-  spec.planes = planes;
-  spec.right = static_cast<std::uint16_t>(width - 1);
-  spec.bottom = static_cast<std::uint16_t>(height - 1);
-  spec.bytesPerLine = bpl;
+PcxFields Fields(std::uint8_t bits, std::uint8_t planes, int width, int height, std::uint16_t bpl) {
+  PcxFields fields;
+  fields.bitsPerPixel = bits;
+  fields.planes = planes;
+  fields.right = static_cast<std::uint16_t>(width - 1);
+  fields.bottom = static_cast<std::uint16_t>(height - 1);
+  fields.bytesPerLine = bpl;
   for (std::size_t i = 0; i < 48; ++i)
-    spec.headerPalette[i] = static_cast<std::uint8_t>(255 - 5 * i);
-  return spec;
+    fields.headerPalette[i] = static_cast<std::uint8_t>(255 - 5 * i);
+  return fields;
 }
 
-Bytes HeaderPaletteRgb(const PcxSpec& spec) {
-  return Bytes(spec.headerPalette.begin(), spec.headerPalette.end());
+Bytes HeaderPaletteRgb(const PcxFields& fields) {
+  return Bytes(fields.headerPalette.begin(), fields.headerPalette.end());
 }
 
 // A 16-colour picture of `width` x `height` with BPL bytes per plane line.
 PcxFile Planar(int width, int height, std::uint16_t bpl, int shownWidth, int shownHeight) {
-  const PcxSpec spec = Spec(1, 4, width, height, bpl);
+  const PcxFields fields = Fields(1, 4, width, height, bpl);
   // Filler pixels beyond the width are 0 in the file and are drawn as 0.
   const auto rows = testing::MakeRows(8 * bpl, height, [width](int x, int y) {
     return x < width ? (x * 3 + y * 5 + x / 7) % 16 : 0;
   });
-  const Bytes lines = testing::PcxScanLines(spec, rows);
+  const Bytes lines = testing::PcxScanLines(fields, rows);
   IndexRows shown = testing::MakeRows(shownWidth, shownHeight, [&rows](int x, int y) {
     return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
   });
-  return {testing::MakePcx(spec, testing::EncodePcxLines(lines, 4u * bpl)), shown,
-          testing::LoadedTriples(HeaderPaletteRgb(spec))};
+  return {testing::MakePcx(fields, testing::EncodePcxLines(lines, 4u * bpl)), shown,
+          testing::LoadedTriples(HeaderPaletteRgb(fields))};
 }
 
 // A 256-colour picture with BPL = width, drawn over shownWidth x shownHeight.
 PcxFile Bytes256(int width, int height, bool runsCrossLines, int shownWidth, int shownHeight) {
   const auto bpl = static_cast<std::uint16_t>(width);
-  const PcxSpec spec = Spec(8, 1, width, height, bpl);
+  const PcxFields fields = Fields(8, 1, width, height, bpl);
   // Runs of 50 equal values along the whole picture, so that a run spans a
   // line end when the encoder lets it.
   const auto rows = testing::MakeRows(
       width, height, [width](int x, int y) { return ((y * width + x) / 50 * 37) % 256; });
-  const Bytes lines = testing::PcxScanLines(spec, rows);
+  const Bytes lines = testing::PcxScanLines(fields, rows);
   const Bytes encoded =
       runsCrossLines ? testing::EncodePcxRuns(lines) : testing::EncodePcxLines(lines, bpl);
   const IndexRows shown = testing::MakeRows(shownWidth, shownHeight, [&rows](int x, int y) {
     return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
   });
   const Bytes palette = testing::RampPalette768();
-  return {testing::MakePcx(spec, encoded, palette), testing::LowNibbles(shown),
+  return {testing::MakePcx(fields, encoded, palette), testing::LowNibbles(shown),
           testing::LoadedTriples(palette)};
 }
 
-PcxFile Rejected(std::function<void(PcxSpec&)> change) {
-  PcxSpec spec = Spec(1, 4, 16, 2, 2);
-  change(spec);
+PcxFile Rejected(std::function<void(PcxFields&)> change) {
+  PcxFields fields = Fields(1, 4, 16, 2, 2);
+  change(fields);
   const Bytes lines(2u * 4u * 2u, 0x5A);
-  return {testing::MakePcx(spec, testing::EncodePcxRuns(lines)), {}, std::nullopt};
+  return {testing::MakePcx(fields, testing::EncodePcxRuns(lines)), {}, std::nullopt};
 }
 
 PcxFile Cut(PcxFile file, std::size_t keep, IndexRows shown) {
@@ -329,12 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PlanarNarrowArea", [] { return Planar(640, 30, 80, 100, 10); }, 0, 99, 9},
         LoadCase{"PackedOddBpl",
                  [] {
-                   const PcxSpec spec = Spec(4, 1, 5, 3, 3);
+                   const PcxFields fields = Fields(4, 1, 5, 3, 3);
                    const auto rows = testing::MakeRows(
                        6, 3, [](int x, int y) { return x < 5 ? (x + 6 * y) % 16 : 0; });
-                   return PcxFile{testing::MakePcx(spec, testing::EncodePcxLines(
-                                                             testing::PcxScanLines(spec, rows), 3)),
-                                  rows, testing::LoadedTriples(HeaderPaletteRgb(spec))};
+                   return PcxFile{
+                       testing::MakePcx(
+                           fields, testing::EncodePcxLines(testing::PcxScanLines(fields, rows), 3)),
+                       rows, testing::LoadedTriples(HeaderPaletteRgb(fields))};
                  },
                  0},
         LoadCase{"Bytes256", [] { return Bytes256(333, 40, false, 333, 40); }, 0},
@@ -353,14 +354,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A 16-colour picture takes its palette from the header even at version 5.
         LoadCase{"Packed16Version5HeaderPalette",
                  [] {
-                   PcxSpec spec = Spec(4, 1, 4, 1, 2);
-                   spec.version = 5;
+                   PcxFields fields = Fields(4, 1, 4, 1, 2);
+                   fields.version = 5;
                    const IndexRows rows{{1, 2, 3, 4}};
                    return PcxFile{
-                       testing::MakePcx(spec,
-                                        testing::EncodePcxRuns(testing::PcxScanLines(spec, rows)),
+                       testing::MakePcx(fields,
+                                        testing::EncodePcxRuns(testing::PcxScanLines(fields, rows)),
                                         testing::RampPalette768()),
-                       rows, testing::LoadedTriples(HeaderPaletteRgb(spec))};
+                       rows, testing::LoadedTriples(HeaderPaletteRgb(fields))};
                  },
                  0},
         LoadCase{"CutInsideTheHeader", [] { return Cut(Planar(16, 2, 2, 0, 0), 60, {}); }, kEof},
@@ -368,10 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    PcxFile whole = Planar(640, 3, 80, 640, 3);
                    // Encoded line by line: keep line 0 and a part of line 1.
-                   PcxSpec spec = Spec(1, 4, 640, 3, 80);
+                   PcxFields fields = Fields(1, 4, 640, 3, 80);
                    const auto rows = testing::MakeRows(
                        640, 3, [](int x, int y) { return (x * 3 + y * 5 + x / 7) % 16; });
-                   const Bytes lines = testing::PcxScanLines(spec, rows);
+                   const Bytes lines = testing::PcxScanLines(fields, rows);
                    const std::size_t line0 =
                        testing::EncodePcxRuns(Bytes(lines.begin(), lines.begin() + 320)).size();
                    IndexRows firstRow(whole.shown.begin(), whole.shown.begin() + 1);
@@ -382,17 +383,17 @@ INSTANTIATE_TEST_SUITE_P(
         // drawn, the palette is loaded as zeros and the seek failure is reported.
         LoadCase{"PaletteCannotBeRead",
                  [] {
-                   PcxSpec spec = Spec(8, 1, 4, 2, 4);
+                   PcxFields fields = Fields(8, 1, 4, 2, 4);
                    const IndexRows rows{{1, 2, 3, 4}, {5, 6, 7, 8}};
-                   PcxFile file{testing::MakePcx(spec, testing::EncodePcxRuns(
-                                                           testing::PcxScanLines(spec, rows))),
+                   PcxFile file{testing::MakePcx(fields, testing::EncodePcxRuns(
+                                                             testing::PcxScanLines(fields, rows))),
                                 rows, std::array<platform::PaletteTriple, 16>{}};
                    return file;
                  },
                  static_cast<std::uint16_t>(kResultStreamDosBase + platform::kDosInvalidAccess)},
         LoadCase{"TwoColours",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 1;
                      s.planes = 1;
                    });
@@ -400,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultPcxNotAccepted},
         LoadCase{"FourColours",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 2;
                      s.planes = 1;
                    });
@@ -408,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultPcxNotAccepted},
         LoadCase{"EightColours",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 1;
                      s.planes = 3;
                    });
@@ -416,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultPcxNotAccepted},
         LoadCase{"TrueColour",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 8;
                      s.planes = 3;
                    });
@@ -424,20 +425,21 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultPcxNotAccepted},
         LoadCase{"FourPlanesOfTwoBits",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 2;
                      s.planes = 4;
                    });
                  },
                  kResultPcxNotAccepted},
         LoadCase{"ManufacturerNot10",
-                 [] { return Rejected([](PcxSpec& s) { s.manufacturer = 5; }); },
+                 [] { return Rejected([](PcxFields& s) { s.manufacturer = 5; }); },
                  kResultPcxNotAccepted},
-        LoadCase{"NoBytesPerLine", [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 0; }); },
+        LoadCase{"NoBytesPerLine",
+                 [] { return Rejected([](PcxFields& s) { s.bytesPerLine = 0; }); },
                  kResultPcxNotAccepted},
         LoadCase{"BottomAboveTop",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.top = 5;
                      s.bottom = 4;
                    });
@@ -445,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kResultPcxNotAccepted},
         LoadCase{"RightLeftOfLeft",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.left = 100;
                      s.right = 3;
                    });
@@ -454,10 +456,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The largest line the 16-bit fields allow, in a file that holds a few
         // bytes of it: the first line runs out of data.
         LoadCase{"HugeLineTinyFile",
-                 [] { return Rejected([](PcxSpec& s) { s.bytesPerLine = 65535; }); }, kEof},
+                 [] { return Rejected([](PcxFields& s) { s.bytesPerLine = 65535; }); }, kEof},
         LoadCase{"HugeLine256TinyFile",
                  [] {
-                   return Rejected([](PcxSpec& s) {
+                   return Rejected([](PcxFields& s) {
                      s.bitsPerPixel = 8;
                      s.planes = 1;
                      s.bytesPerLine = 65535;
@@ -530,10 +532,10 @@ TEST(ReadPcxHeader, PaletteFromTheEndOnlyForVersion5With8Bits) {
     bool fromEnd;
   };
   for (const Case c : {Case{5, 8, true}, Case{3, 8, false}, Case{5, 4, false}}) {
-    PcxSpec spec = Spec(c.bits, 1, 7, 3, 8);
-    spec.version = c.version;
+    PcxFields fields = Fields(c.bits, 1, 7, 3, 8);
+    fields.version = c.version;
     const Bytes ramp = testing::RampPalette768();
-    const std::string path = dir.Write("h.pcx", testing::MakePcx(spec, Bytes(30, 1), ramp));
+    const std::string path = dir.Write("h.pcx", testing::MakePcx(fields, Bytes(30, 1), ramp));
     PcxHeader header;
     std::array<std::uint8_t, kPcxPaletteSize> palette{};
     palette.fill(0xEE);
@@ -545,7 +547,7 @@ TEST(ReadPcxHeader, PaletteFromTheEndOnlyForVersion5With8Bits) {
       EXPECT_TRUE(std::equal(ramp.begin(), ramp.end(), palette.begin()));
     } else {
       EXPECT_TRUE(
-          std::equal(spec.headerPalette.begin(), spec.headerPalette.end(), palette.begin()));
+          std::equal(fields.headerPalette.begin(), fields.headerPalette.end(), palette.begin()));
       EXPECT_EQ(palette[48], 0xEE);
     }
   }
@@ -572,13 +574,13 @@ struct ExtentCase {
 class Extent : public ::testing::TestWithParam<ExtentCase> {};
 
 TEST_P(Extent, EdgesGiveSixteenBitWidthAndHeight) {
-  PcxSpec spec;
-  spec.left = GetParam().left;
-  spec.top = GetParam().top;
-  spec.right = GetParam().right;
-  spec.bottom = GetParam().bottom;
+  PcxFields fields;
+  fields.left = GetParam().left;
+  fields.top = GetParam().top;
+  fields.right = GetParam().right;
+  fields.bottom = GetParam().bottom;
   PcxHeader header;
-  const Bytes bytes = testing::PcxHeaderBytes(spec);
+  const Bytes bytes = testing::PcxHeaderBytes(fields);
   std::copy(bytes.begin(), bytes.end(), header.bytes.begin());
   EXPECT_EQ(PcxWidth(header), GetParam().width);
   EXPECT_EQ(PcxHeight(header), GetParam().height);

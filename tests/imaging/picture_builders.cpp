@@ -14,31 +14,31 @@ IndexRows LowNibbles(const IndexRows& rows) {
 
 // ---- PCX -------------------------------------------------------------------
 
-Bytes PcxHeaderBytes(const PcxSpec& spec) {
+Bytes PcxHeaderBytes(const PcxFields& fields) {
   ByteWriter w;
-  w.U8(spec.manufacturer).U8(spec.version).U8(1).U8(spec.bitsPerPixel);
-  w.U16(spec.left).U16(spec.top).U16(spec.right).U16(spec.bottom);
+  w.U8(fields.manufacturer).U8(fields.version).U8(1).U8(fields.bitsPerPixel);
+  w.U16(fields.left).U16(fields.top).U16(fields.right).U16(fields.bottom);
   w.U16(72).U16(72);
-  for (const std::uint8_t b : spec.headerPalette) w.U8(b);
-  w.U8(0).U8(spec.planes).U16(spec.bytesPerLine).U16(1);
+  for (const std::uint8_t b : fields.headerPalette) w.U8(b);
+  w.U8(0).U8(fields.planes).U16(fields.bytesPerLine).U16(1);
   w.Fill(128 - w.size(), 0);
   return w.bytes();
 }
 
-Bytes PcxScanLines(const PcxSpec& spec, const IndexRows& rows) {
-  const std::size_t bpl = spec.bytesPerLine;
-  const std::size_t lineBytes = bpl * spec.planes;
+Bytes PcxScanLines(const PcxFields& fields, const IndexRows& rows) {
+  const std::size_t bpl = fields.bytesPerLine;
+  const std::size_t lineBytes = bpl * fields.planes;
   Bytes out;
   for (const Bytes& row : rows) {
     Bytes line(lineBytes, 0);
     for (std::size_t x = 0; x < row.size(); ++x) {
       const unsigned c = row[x];
-      if (spec.bitsPerPixel == 1 && spec.planes == 4) {
+      if (fields.bitsPerPixel == 1 && fields.planes == 4) {
         if (x >= 8 * bpl) break;
         for (unsigned k = 0; k < 4; ++k) {
           if ((c >> k) & 1u) line[k * bpl + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
         }
-      } else if (spec.bitsPerPixel == 4) {
+      } else if (fields.bitsPerPixel == 4) {
         if (x >= 2 * bpl) break;
         line[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (c & 15) << 4 : (c & 15));
       } else {
@@ -88,9 +88,9 @@ Bytes RampPalette768() {
   return palette;
 }
 
-Bytes MakePcx(const PcxSpec& spec, const Bytes& encoded, const Bytes& palette) {
+Bytes MakePcx(const PcxFields& fields, const Bytes& encoded, const Bytes& palette) {
   ByteWriter w;
-  w.Append(PcxHeaderBytes(spec)).Append(encoded);
+  w.Append(PcxHeaderBytes(fields)).Append(encoded);
   if (!palette.empty()) w.U8(0x0C).Append(palette);
   return w.bytes();
 }
@@ -118,38 +118,38 @@ std::array<std::uint8_t, 3> BmpPaletteEntry(std::size_t i) {
           static_cast<std::uint8_t>(i * 5)};
 }
 
-Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows) {
-  const std::uint32_t fullPalette = spec.bitsPerPixel <= 8 ? (1u << spec.bitsPerPixel) : 0;
-  const std::uint32_t entries = spec.coloursUsed != 0 ? spec.coloursUsed : fullPalette;
-  const std::uint32_t infoBytes = std::max<std::uint32_t>(spec.infoHeaderSize, 40);
-  const std::size_t rowBytes = BmpStoredRowBytes(spec.bitsPerPixel, spec.width);
+Bytes MakeBmp(const BmpFields& fields, const IndexRows& rows) {
+  const std::uint32_t fullPalette = fields.bitsPerPixel <= 8 ? (1u << fields.bitsPerPixel) : 0;
+  const std::uint32_t entries = fields.coloursUsed != 0 ? fields.coloursUsed : fullPalette;
+  const std::uint32_t infoBytes = std::max<std::uint32_t>(fields.infoHeaderSize, 40);
+  const std::size_t rowBytes = BmpStoredRowBytes(fields.bitsPerPixel, fields.width);
   const std::uint32_t absHeight = static_cast<std::uint32_t>(
-      spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height);
-  const std::uint32_t offset = 14 + infoBytes + 4 * entries + spec.gapBytes;
+      fields.height < 0 ? -static_cast<std::int64_t>(fields.height) : fields.height);
+  const std::uint32_t offset = 14 + infoBytes + 4 * entries + fields.gapBytes;
   const std::size_t pixelBytes = rowBytes * absHeight;
-  const std::size_t fileSize = offset + pixelBytes + spec.trailingBytes;
+  const std::size_t fileSize = offset + pixelBytes + fields.trailingBytes;
 
   ByteWriter w;
-  w.U8(static_cast<unsigned char>(spec.signature[0]))
-      .U8(static_cast<unsigned char>(spec.signature[1]));
-  w.U32(static_cast<std::uint32_t>(fileSize)).U32(0).U32(spec.pixelOffsetValid ? offset : 0);
-  w.U32(spec.infoHeaderSize).I32(spec.width).I32(spec.height).U16(1).U16(spec.bitsPerPixel);
-  w.U32(spec.compression).U32(static_cast<std::uint32_t>(pixelBytes)).U32(2835).U32(2835);
-  w.U32(spec.coloursUsed).U32(0);
+  w.U8(static_cast<unsigned char>(fields.signature[0]))
+      .U8(static_cast<unsigned char>(fields.signature[1]));
+  w.U32(static_cast<std::uint32_t>(fileSize)).U32(0).U32(fields.pixelOffsetValid ? offset : 0);
+  w.U32(fields.infoHeaderSize).I32(fields.width).I32(fields.height).U16(1).U16(fields.bitsPerPixel);
+  w.U32(fields.compression).U32(static_cast<std::uint32_t>(pixelBytes)).U32(2835).U32(2835);
+  w.U32(fields.coloursUsed).U32(0);
   w.Fill(14 + infoBytes - w.size(), 0);
   for (std::uint32_t i = 0; i < entries; ++i) {
     const auto rgb = BmpPaletteEntry(i);
     w.U8(rgb[2]).U8(rgb[1]).U8(rgb[0]).U8(0);
   }
-  w.Fill(spec.gapBytes, 0x5A);
+  w.Fill(fields.gapBytes, 0x5A);
   Bytes pixels(pixelBytes, 0);
   for (std::uint32_t stored = 0; stored < absHeight; ++stored) {
-    const std::uint32_t pictureRow = spec.height < 0 ? stored : absHeight - 1 - stored;
+    const std::uint32_t pictureRow = fields.height < 0 ? stored : absHeight - 1 - stored;
     if (pictureRow >= rows.size()) continue;
     const Bytes& row = rows[pictureRow];
     std::uint8_t* out = pixels.data() + static_cast<std::size_t>(stored) * rowBytes;
-    for (std::size_t x = 0; x < row.size() && x < static_cast<std::size_t>(spec.width); ++x) {
-      switch (spec.bitsPerPixel) {
+    for (std::size_t x = 0; x < row.size() && x < static_cast<std::size_t>(fields.width); ++x) {
+      switch (fields.bitsPerPixel) {
         case 1:
           out[x / 8] |= static_cast<std::uint8_t>((row[x] & 1u) << (7 - x % 8));
           break;
@@ -160,7 +160,7 @@ Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows) {
           out[x] = row[x];
           break;
         default: {
-          const std::size_t bytesPerPixel = spec.bitsPerPixel / 8u;
+          const std::size_t bytesPerPixel = fields.bitsPerPixel / 8u;
           for (std::size_t k = 0; k < bytesPerPixel; ++k) out[x * bytesPerPixel + k] = row[x];
           break;
         }
@@ -168,7 +168,7 @@ Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows) {
     }
   }
   w.Append(pixels);
-  w.Fill(spec.trailingBytes, 0xEE);
+  w.Fill(fields.trailingBytes, 0xEE);
   return w.bytes();
 }
 

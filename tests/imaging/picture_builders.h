@@ -32,7 +32,7 @@ IndexRows MakeRows(int width, int height, F f) {
 
 // ---- PCX -------------------------------------------------------------------
 
-struct PcxSpec {
+struct PcxFields {
   std::uint8_t manufacturer = 10;
   std::uint8_t version = 5;
   std::uint8_t bitsPerPixel = 8;
@@ -45,12 +45,12 @@ struct PcxSpec {
   std::array<std::uint8_t, 48> headerPalette{};
 };
 
-[[nodiscard]] Bytes PcxHeaderBytes(const PcxSpec& spec);
+[[nodiscard]] Bytes PcxHeaderBytes(const PcxFields& fields);
 
 /// Decoded scan lines (planes one after the other, BPL bytes each) of `rows`
-/// for the spec's variant: 1 x 4 planar, 4 x 1 packed, 8 x 1 bytes. Pixels
+/// for the fields's variant: 1 x 4 planar, 4 x 1 packed, 8 x 1 bytes. Pixels
 /// beyond a row's width are 0.
-[[nodiscard]] Bytes PcxScanLines(const PcxSpec& spec, const IndexRows& rows);
+[[nodiscard]] Bytes PcxScanLines(const PcxFields& fields, const IndexRows& rows);
 
 /// Run-length encodes `decoded` as one stream: runs of up to 63 equal bytes,
 /// and single bytes of C0h or more as a run of one. Runs cross line ends.
@@ -64,14 +64,15 @@ struct PcxSpec {
 [[nodiscard]] Bytes RampPalette768();
 
 /// Header, encoded data, and for 8-bit pictures a marker byte 0Ch and `palette`.
-[[nodiscard]] Bytes MakePcx(const PcxSpec& spec, const Bytes& encoded, const Bytes& palette = {});
+[[nodiscard]] Bytes MakePcx(const PcxFields& fields, const Bytes& encoded,
+                            const Bytes& palette = {});
 
 /// The colour registers 0..15 a palette of 8-bit (r, g, b) triples loads.
 [[nodiscard]] std::array<platform::PaletteTriple, 16> LoadedTriples(const Bytes& rgbPalette);
 
 // ---- BMP -------------------------------------------------------------------
 
-struct BmpSpec {
+struct BmpFields {
   std::uint16_t bitsPerPixel = 8;
   std::int32_t width = 0;
   std::int32_t height = 0;  // negative: rows stored top first
@@ -89,7 +90,7 @@ struct BmpSpec {
 
 /// A BMP of `rows` (top first, |height| rows of width pixels) with palette
 /// entry i = (blue, green, red) = (bgr(i)).
-[[nodiscard]] Bytes MakeBmp(const BmpSpec& spec, const IndexRows& rows);
+[[nodiscard]] Bytes MakeBmp(const BmpFields& fields, const IndexRows& rows);
 
 /// Palette entry i of MakeBmp as the 8-bit (red, green, blue) it holds.
 [[nodiscard]] std::array<std::uint8_t, 3> BmpPaletteEntry(std::size_t i);

@@ -17,21 +17,21 @@ using testing::Bytes;
 using testing::ScratchDir;
 
 Bytes SmallPcx() {
-  testing::PcxSpec spec;
-  spec.bitsPerPixel = 8;
-  spec.right = 3;
-  spec.bottom = 1;
-  spec.bytesPerLine = 4;
-  const Bytes lines = testing::PcxScanLines(spec, {{1, 2, 3, 4}, {5, 6, 7, 8}});
-  return testing::MakePcx(spec, testing::EncodePcxRuns(lines), testing::RampPalette768());
+  testing::PcxFields fields;
+  fields.bitsPerPixel = 8;
+  fields.right = 3;
+  fields.bottom = 1;
+  fields.bytesPerLine = 4;
+  const Bytes lines = testing::PcxScanLines(fields, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+  return testing::MakePcx(fields, testing::EncodePcxRuns(lines), testing::RampPalette768());
 }
 
 Bytes SmallBmp(std::int32_t width = 3, std::int32_t height = 2) {
-  testing::BmpSpec spec;
-  spec.bitsPerPixel = 8;
-  spec.width = width;
-  spec.height = height;
-  return testing::MakeBmp(spec,
+  testing::BmpFields fields;
+  fields.bitsPerPixel = 8;
+  fields.width = width;
+  fields.height = height;
+  return testing::MakeBmp(fields,
                           testing::MakeRows(3, 2, [](int x, int y) { return x + 3 * y + 1; }));
 }
 
