@@ -5,6 +5,11 @@ add_library(mosslet_sanitizers INTERFACE)
 
 target_compile_options(mosslet_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+# GCC 12 at -O3 reports -Wrestrict inside libstdc++'s own string code (a known
+# false positive of that compiler); it says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(mosslet_warnings INTERFACE -Wno-restrict)
+endif()
 
 if(MOSSLET_SANITIZE)
   target_compile_options(mosslet_sanitizers INTERFACE
