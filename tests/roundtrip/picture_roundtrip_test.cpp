@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FixturePath(const char* file) { return fs::path(MOSSLET_TEST_DATA_DIR) / "roundtrip" / file; }
+fs::path FixturePath(const char* file) { return fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures" / file; }
 
 /// Reads the picture onto a fresh surface the way the run does and clamps its
 /// extent to the surface.
