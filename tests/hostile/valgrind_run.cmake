@@ -1,0 +1,19 @@
+# Runs one conversion under valgrind's memcheck: the run must end with the
+# expected exit code and valgrind must find no error and no leak.
+#   -DVALGRIND=... -DPROGRAM=... -DINPUT=... -DOUTPUT=... -DEXPECT_EXIT=0|1
+#   [-DSWITCHES="/S2;/PAL"]
+separate_arguments(switches UNIX_COMMAND "${SWITCHES}")
+execute_process(
+  COMMAND ${VALGRIND} --error-exitcode=99 --leak-check=full --show-leak-kinds=all
+          --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes -q
+          ${PROGRAM} ${INPUT} ${OUTPUT} ${switches}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result STREQUAL "${EXPECT_EXIT}")
+  message(FATAL_ERROR "exit ${result}, expected ${EXPECT_EXIT} (99 means valgrind found errors)\n"
+                      "stdout:\n${output}\nstderr:\n${errors}")
+endif()
+if(NOT errors STREQUAL "")
+  message(FATAL_ERROR "valgrind reported:\n${errors}")
+endif()
