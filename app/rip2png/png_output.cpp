@@ -1,10 +1,9 @@
 #include "png_output.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>

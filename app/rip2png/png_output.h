@@ -19,7 +19,8 @@ namespace mosslet::rip2png {
 /// a temporary file beside `path` that is renamed over it only when complete,
 /// so a failure leaves no new file and an old one intact. Returns false and
 /// sets `error` on failure.
-[[nodiscard]] bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& surface,
+[[nodiscard]] bool WriteIndexedPng(const std::string& path,
+                                   const platform::GraphicsSurface& surface,
                                    const std::array<platform::PaletteTriple, 16>& palette,
                                    std::string& error);
 

@@ -10,8 +10,8 @@
 namespace mosslet::replay {
 
 /// The palette a RIP screen starts with and returns to on "|*".
-inline constexpr std::array<std::uint8_t, 16> kDefaultEgaPalette = {
-    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<std::uint8_t, 16> kDefaultEgaPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                    56, 57, 58, 59, 60, 61, 62, 63};
 
 /// Colour of an EGA palette value (low six bits used): per channel the
 /// one-third bit gives 21, the two-thirds bit 42, both 63. Red takes bits 32

@@ -140,14 +140,16 @@ ReplayStatus Replayer::Execute(const RipCommand& command) {
     case 'Q':
       if (status = replay(2, 16); !status.Ok()) break;
       for (unsigned i = 0; i < 16; ++i) {
-        if (f[i] > kLargestEgaValue) return OutOfRange(command, "palette value", f[i], kLargestEgaValue);
+        if (f[i] > kLargestEgaValue)
+          return OutOfRange(command, "palette value", f[i], kLargestEgaValue);
       }
       for (unsigned i = 0; i < 16; ++i) SetEgaEntry(i, static_cast<std::uint8_t>(f[i]));
       break;
     case 'a':
       if (status = replay(2, 2); !status.Ok()) break;
       if (f[0] > kLargestColour) return OutOfRange(command, "colour index", f[0], kLargestColour);
-      if (f[1] > kLargestEgaValue) return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
+      if (f[1] > kLargestEgaValue)
+        return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
       SetEgaEntry(f[0], static_cast<std::uint8_t>(f[1]));
       break;
     case 'S':
@@ -162,7 +164,8 @@ ReplayStatus Replayer::Execute(const RipCommand& command) {
       surface_.SetSolidFill(fillColour_);
       break;
     case 'B':
-      if (status = replay(2, 4); status.Ok()) surface_.FillBar(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
+      if (status = replay(2, 4); status.Ok())
+        surface_.FillBar(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
       break;
     case 'c':
       if (status = replay(2, 1); !status.Ok()) break;
@@ -171,10 +174,12 @@ ReplayStatus Replayer::Execute(const RipCommand& command) {
       surface_.SetLineColour(drawColour_);
       break;
     case 'L':
-      if (status = replay(2, 4); status.Ok()) DrawRipLine(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
+      if (status = replay(2, 4); status.Ok())
+        DrawRipLine(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
       break;
     case 'X':
-      if (status = replay(2, 2); status.Ok()) surface_.WritePixel(Coord(f[0]), Coord(f[1]), drawColour_);
+      if (status = replay(2, 2); status.Ok())
+        surface_.WritePixel(Coord(f[0]), Coord(f[1]), drawColour_);
       break;
     default:
       Skip(std::string(text.substr(0, 2)));

@@ -59,9 +59,9 @@ ReplayStatus SplitCommands(std::string_view fileText, RipScript& script) {
         if (pos + 1 == size) {
           const std::size_t where = current != nullptr ? current->line : line;
           return {kCommandCutOff, where,
-                  current != nullptr
-                      ? "\"" + PrintableCommand(current->text) + "\" ends in a \"\\\" at the end of the file"
-                      : std::string("the file ends in a \"\\\"")};
+                  current != nullptr ? "\"" + PrintableCommand(current->text) +
+                                           "\" ends in a \"\\\" at the end of the file"
+                                     : std::string("the file ends in a \"\\\"")};
         }
         if (const std::size_t after = LineEndAt(fileText, pos + 1); after != 0) {
           pos += 1 + after;  // continuation: the command goes on on the next line
@@ -97,8 +97,8 @@ std::optional<std::uint32_t> ParseMegaNum(std::string_view digits) {
   return value;
 }
 
-ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength,
-                        std::size_t fieldWidth, std::uint32_t* fields, std::size_t fieldCount) {
+ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std::size_t fieldWidth,
+                        std::uint32_t* fields, std::size_t fieldCount) {
   const std::string_view text = command.text;
   auto shown = [text] { return PrintableCommand(text); };  // only a failure needs it
   std::size_t pos = prefixLength;
@@ -146,7 +146,8 @@ ReplayStatus ReadRipFile(const std::string& path, std::string& contents) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
     if (got > kMaxRipFileBytes - contents.size()) {
       contents.clear();
-      return {kInputUnreadable, 0, path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes"};
+      return {kInputUnreadable, 0,
+              path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes"};
     }
     contents.append(chunk, got);
     if (got < sizeof chunk) break;

@@ -21,8 +21,8 @@ namespace mosslet::replay {
 
 /// One command as a terminal sees it: escapes resolved, continuations joined.
 struct RipCommand {
-  std::string text;          ///< begins with "|"
-  std::size_t line = 0;      ///< 1-based line of the file where the "|" stands
+  std::string text;              ///< begins with "|"
+  std::size_t line = 0;          ///< 1-based line of the file where the "|" stands
   bool endsAtEndOfFile = false;  ///< no line end follows: the file stops inside it
 };
 

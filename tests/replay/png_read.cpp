@@ -44,7 +44,8 @@ bool Decode(std::FILE* file, Decoding& state) {
       picture.palette.push_back(entries[i].blue);
     }
   }
-  if (picture.colourType == PNG_COLOR_TYPE_PALETTE && picture.width <= 4096 && picture.height <= 4096) {
+  if (picture.colourType == PNG_COLOR_TYPE_PALETTE && picture.width <= 4096 &&
+      picture.height <= 4096) {
     png_set_packing(png);
     png_read_update_info(png, info);
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);

@@ -63,42 +63,68 @@ TEST_P(DrawTest, PaintsExactlyThesePixels) {
 INSTANTIATE_TEST_SUITE_P(
     Replayer, DrawTest,
     ::testing::Values(
-        DrawCase{"PixelInDrawingColour", "!|c0E|X0201",
+        DrawCase{"PixelInDrawingColour",
+                 "!|c0E|X0201",
                  {"......", "..E...", "......", "......", "......"}},
-        DrawCase{"DefaultDrawingColourIs15", "!|X0000", {"F.....", "......", "......", "......", "......"}},
-        DrawCase{"BarIncludesBothCorners", "!|S0103|B01010302",
+        DrawCase{"DefaultDrawingColourIs15",
+                 "!|X0000",
+                 {"F.....", "......", "......", "......", "......"}},
+        DrawCase{"BarIncludesBothCorners",
+                 "!|S0103|B01010302",
                  {"......", ".333..", ".333..", "......", "......"}},
-        DrawCase{"BarWithCornersSwapped", "!|S0103|B03020101",
+        DrawCase{"BarWithCornersSwapped",
+                 "!|S0103|B03020101",
                  {"......", ".333..", ".333..", "......", "......"}},
-        DrawCase{"DefaultFillIsSolid15", "!|B00000100", {"FF....", "......", "......", "......", "......"}},
-        DrawCase{"FillColourIsRemembered", "!|S0102|c05|B00000000|X0100|B02000200",
+        DrawCase{"DefaultFillIsSolid15",
+                 "!|B00000100",
+                 {"FF....", "......", "......", "......", "......"}},
+        DrawCase{"FillColourIsRemembered",
+                 "!|S0102|c05|B00000000|X0100|B02000200",
                  {"252...", "......", "......", "......", "......"}},
-        DrawCase{"PatternedFillIsNotTaken", "!|S0104|S0207|B00000000",
+        DrawCase{"PatternedFillIsNotTaken",
+                 "!|S0104|S0207|B00000000",
                  {"4.....", "......", "......", "......", "......"}},
-        DrawCase{"HorizontalLine", "!|c05|L01000400", {".5555.", "......", "......", "......", "......"}},
-        DrawCase{"HorizontalLineRightToLeft", "!|c05|L04000100",
+        DrawCase{"HorizontalLine",
+                 "!|c05|L01000400",
                  {".5555.", "......", "......", "......", "......"}},
-        DrawCase{"VerticalLine", "!|c06|L02010204", {"......", "..6...", "..6...", "..6...", "..6..."}},
-        DrawCase{"VerticalLineUpward", "!|c06|L02040201",
+        DrawCase{"HorizontalLineRightToLeft",
+                 "!|c05|L04000100",
+                 {".5555.", "......", "......", "......", "......"}},
+        DrawCase{
+            "VerticalLine", "!|c06|L02010204", {"......", "..6...", "..6...", "..6...", "..6..."}},
+        DrawCase{"VerticalLineUpward",
+                 "!|c06|L02040201",
                  {"......", "..6...", "..6...", "..6...", "..6..."}},
-        DrawCase{"LineOfOnePixel", "!|c07|L03030303", {"......", "......", "......", "...7..", "......"}},
-        DrawCase{"DiagonalLine", "!|c09|L00000303", {"9.....", ".9....", "..9...", "...9..", "......"}},
-        DrawCase{"ShallowLine", "!|c09|L00000301", {"99....", "..99..", "......", "......", "......"}},
-        DrawCase{"ShallowLineReversed", "!|c09|L03010000",
+        DrawCase{"LineOfOnePixel",
+                 "!|c07|L03030303",
+                 {"......", "......", "......", "...7..", "......"}},
+        DrawCase{
+            "DiagonalLine", "!|c09|L00000303", {"9.....", ".9....", "..9...", "...9..", "......"}},
+        DrawCase{
+            "ShallowLine", "!|c09|L00000301", {"99....", "..99..", "......", "......", "......"}},
+        DrawCase{"ShallowLineReversed",
+                 "!|c09|L03010000",
                  {"99....", "..99..", "......", "......", "......"}},
-        DrawCase{"SteepLine", "!|c09|L00000103", {"9.....", "9.....", ".9....", ".9....", "......"}},
-        DrawCase{"ResetClearsAndRestoresColours", "!|c03|S0104|B00000505|*|X0100|B02000200",
+        DrawCase{
+            "SteepLine", "!|c09|L00000103", {"9.....", "9.....", ".9....", ".9....", "......"}},
+        DrawCase{"ResetClearsAndRestoresColours",
+                 "!|c03|S0104|B00000505|*|X0100|B02000200",
                  {".FF...", "......", "......", "......", "......"}},
-        DrawCase{"SkippedCommandsDrawNothing", "!|C0A0A05|THello|1U0000|w00000000|R00000505|v00000101",
+        DrawCase{"SkippedCommandsDrawNothing",
+                 "!|C0A0A05|THello|1U0000|w00000000|R00000505|v00000101",
                  {"......", "......", "......", "......", "......"}},
-        DrawCase{"PlainTextIsNotDrawn", "|c0F|X0000\r\n!|X0101",
+        DrawCase{"PlainTextIsNotDrawn",
+                 "|c0F|X0000\r\n!|X0101",
                  {"......", ".F....", "......", "......", "......"}},
-        DrawCase{"NoMoreAndMouseResetDrawNothing", "!|1K|#|#|#", {"......", "......", "......", "......", "......"}}),
+        DrawCase{"NoMoreAndMouseResetDrawNothing",
+                 "!|1K|#|#|#",
+                 {"......", "......", "......", "......", "......"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Replayer, DrawingOffTheScreenIsClipped) {
   Replayer replayer;
-  const ReplayStatus status = replayer.ReplayFile("!|S0102|B0000ZZZZ|c03|LZZ00ZZZZ|XZZZZ|L00ZZZZ00|LHR9PZZZZ");
+  const ReplayStatus status =
+      replayer.ReplayFile("!|S0102|B0000ZZZZ|c03|LZZ00ZZZZ|XZZZZ|L00ZZZZ00|LHR9PZZZZ");
   ASSERT_TRUE(status.Ok()) << status.message;
   const platform::GraphicsSurface& surface = replayer.Surface();
   EXPECT_EQ(surface.ReadPixel(0, 0), 2);
@@ -143,7 +169,8 @@ TEST(Replayer, SlantedLinesFollowTheIdealLine) {
       if (numerator % (2 * steps) == steps) tie = true;
       const int rounded = (numerator + steps) / (2 * steps) * (minor < 0 ? -1 : 1);
       const int along = i * (major < 0 ? -1 : 1);
-      expected.insert(xMajor ? std::pair{x0 + along, y0 + rounded} : std::pair{x0 + rounded, y0 + along});
+      expected.insert(xMajor ? std::pair{x0 + along, y0 + rounded}
+                             : std::pair{x0 + rounded, y0 + along});
     }
     if (tie) continue;
     ++checked;
@@ -170,9 +197,9 @@ TEST(Replayer, EgaValueColours) {
     platform::PaletteTriple rgb;
   };
   const Case cases[] = {
-      {0, {0, 0, 0}},    {63, {63, 63, 63}}, {20, {42, 21, 0}},  {36, {63, 0, 0}},  {9, {0, 0, 63}},
-      {32, {21, 0, 0}},  {4, {42, 0, 0}},    {16, {0, 21, 0}},   {2, {0, 42, 0}},   {8, {0, 0, 21}},
-      {1, {0, 0, 42}},   {56, {21, 21, 21}}, {7, {42, 42, 42}},  {18, {0, 63, 0}},
+      {0, {0, 0, 0}},   {63, {63, 63, 63}}, {20, {42, 21, 0}}, {36, {63, 0, 0}}, {9, {0, 0, 63}},
+      {32, {21, 0, 0}}, {4, {42, 0, 0}},    {16, {0, 21, 0}},  {2, {0, 42, 0}},  {8, {0, 0, 21}},
+      {1, {0, 0, 42}},  {56, {21, 21, 21}}, {7, {42, 42, 42}}, {18, {0, 63, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.value));
@@ -219,8 +246,8 @@ TEST(Replayer, SkippedCommandsAreCountedByKind) {
   const ReplayStatus status = replayer.ReplayFile(rip);
   ASSERT_TRUE(status.Ok()) << status.message;
   const std::map<std::string, std::size_t> expected = {
-      {"|T", 2}, {"|1R", 1}, {"|9\x1b", 1}, {"|w", 1}, {"|b", 1}, {"|S non-solid", 1},
-      {"|1M", 1}, {"|", 2},  {"|1", 1},  {"|1U", 1}};
+      {"|T", 2},           {"|1R", 1}, {"|9\x1b", 1}, {"|w", 1}, {"|b", 1},
+      {"|S non-solid", 1}, {"|1M", 1}, {"|", 2},      {"|1", 1}, {"|1U", 1}};
   EXPECT_EQ(replayer.SkippedCounts(), expected);
   EXPECT_EQ(replayer.ReplayedCount(), 5u);  // |*, |1K, |c01, |#, |L
   EXPECT_EQ(replayer.TextLines(), 1u);
@@ -264,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FileEndsInsidePalette", "!|Q000102", kCommandCutOff, 1},
         FailureCase{"ColourAbove15", "!|c0G", kValueOutOfRange, 1},
         FailureCase{"FillColourAbove15", "!|S0110", kValueOutOfRange, 1},
-        FailureCase{"PaletteValueAbove63", "!|Q0001020304050K071K1L1M1N1O1P1Q1S", kValueOutOfRange, 1},
+        FailureCase{"PaletteValueAbove63", "!|Q0001020304050K071K1L1M1N1O1P1Q1S", kValueOutOfRange,
+                    1},
         FailureCase{"PaletteIndexAbove15", "!|a0G00", kValueOutOfRange, 1},
         FailureCase{"SinglePaletteValueAbove63", "!|a001S", kValueOutOfRange, 1},
         FailureCase{"ExtraDigit", "!|c0F0", kTrailingCharacters, 1},

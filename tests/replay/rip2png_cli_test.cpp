@@ -79,7 +79,8 @@ class Rip2PngCli : public ::testing::Test {
   // Files in the folder apart from the ones a test made itself.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -90,10 +91,12 @@ class Rip2PngCli : public ::testing::Test {
 unsigned Scale(unsigned component) { return (component * 255 + 31) / 63; }
 
 TEST_F(Rip2PngCli, FewerThanTwoArgumentsPrintUsage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {Path("a.rip").string()}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {Path("a.rip").string()}}) {
     const RunResult result = Run(args);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.standardError.find("usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]"), std::string::npos)
+    EXPECT_NE(result.standardError.find("usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]"),
+              std::string::npos)
         << result.standardError;
   }
 }
@@ -121,7 +124,8 @@ TEST_F(Rip2PngCli, WritesAnIndexedPngOfTheScreen) {
   for (std::uint32_t y = 0; y < expected.size(); ++y) {
     for (std::uint32_t x = 0; x < 6; ++x) {
       const char want = expected[y][x];
-      EXPECT_EQ(png.At(x, y), want == '.' ? 0 : (want >= 'A' ? want - 'A' + 10 : want - '0')) << x << "," << y;
+      EXPECT_EQ(png.At(x, y), want == '.' ? 0 : (want >= 'A' ? want - 'A' + 10 : want - '0'))
+          << x << "," << y;
     }
   }
   std::size_t nonZero = 0;
@@ -165,7 +169,7 @@ TEST_F(Rip2PngCli, PaletteCommandsChangeThePlte) {
   }
   EXPECT_EQ(png.palette[9], 255);  // entry 3: red
   EXPECT_EQ(png.palette[10], 0);
-  EXPECT_EQ(png.At(0, 0), 3);      // the index is the colour index, not a colour
+  EXPECT_EQ(png.At(0, 0), 3);  // the index is the colour index, not a colour
 }
 
 TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
@@ -175,7 +179,8 @@ TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
   EXPECT_NE(result.standardError.find("|T x2"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("|1R x1"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("|C x1"), std::string::npos) << result.standardError;
-  EXPECT_NE(result.standardError.find("1 line(s) of plain text"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("1 line(s) of plain text"), std::string::npos)
+      << result.standardError;
   EXPECT_EQ(result.standardError.find("|c"), std::string::npos) << result.standardError;
 }
 
@@ -199,7 +204,8 @@ TEST_F(Rip2PngCli, WriterLineLengthsRenderTheSamePicture) {
     WriteAll(Path("in.rip"), file);
     const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_NE(result.standardError.find("|1R x1, |T x1"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("|1R x1, |T x1"), std::string::npos)
+        << result.standardError;
     pictures.push_back(ReadPng(Path("out.png").string()));
     ASSERT_EQ(pictures.back().error, "");
   }
@@ -234,7 +240,8 @@ TEST_P(Rip2PngFailure, ExitsWithOneAndLeavesNoPng) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
   EXPECT_FALSE(fs::exists(Path("out.png")));
-  EXPECT_EQ(Entries(), c.rip.empty() ? std::vector<std::string>{} : std::vector<std::string>{"in.rip"});
+  EXPECT_EQ(Entries(),
+            c.rip.empty() ? std::vector<std::string>{} : std::vector<std::string>{"in.rip"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"MissingInput", "", "in.rip: No such file or directory"},
                       FailureCase{"MalformedNumber", "!|c0F\r\n!|S0101|B00x00101\r\n",
                                   "line 2: malformed number"},
-                      FailureCase{"CutOffAtTheEnd", "!|c0F\r\n\r\n!|B0000", "line 3: command cut off at the end of the file"},
+                      FailureCase{"CutOffAtTheEnd", "!|c0F\r\n\r\n!|B0000",
+                                  "line 3: command cut off at the end of the file"},
                       FailureCase{"BackslashAtTheEnd", "!|c0F|THello\\", "line 1: command cut off"},
                       FailureCase{"ValueOutOfRange", "!|c10", "line 1: value out of range"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -273,7 +281,8 @@ TEST_F(Rip2PngCli, UnknownSwitchIsAnError) {
   WriteAll(Path("in.rip"), "!|X0000");
   const RunResult result = Run({Path("in.rip").string(), Path("out.png").string(), "/M4"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.standardError.find("unknown switch /M4"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("unknown switch /M4"), std::string::npos)
+      << result.standardError;
   EXPECT_FALSE(fs::exists(Path("out.png")));
 }
 

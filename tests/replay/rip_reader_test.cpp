@@ -46,22 +46,27 @@ INSTANTIATE_TEST_SUITE_P(
     ReplaySplit, SplitCommandsTest,
     ::testing::Values(
         SplitCase{"EmptyFile", "", {}, 0},
-        SplitCase{"OneLineTwoCommands", "!|c0F|X0000",
-                  {{"|c0F", 1, false}, {"|X0000", 1, true}}, 0},
-        SplitCase{"CrLfLines", "!|c0F\r\n!|X0000\r\n", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0},
+        SplitCase{
+            "OneLineTwoCommands", "!|c0F|X0000", {{"|c0F", 1, false}, {"|X0000", 1, true}}, 0},
+        SplitCase{
+            "CrLfLines", "!|c0F\r\n!|X0000\r\n", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0},
         SplitCase{"LfLines", "!|c0F\n!|X0000\n", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0},
         SplitCase{"LineWithoutBangIsNotDrawn", "!|c0F\n|X0000\n", {{"|c0F", 1, false}}, 1},
-        SplitCase{"BangMustOpenTheLine", " !|c01\r\nPlain text\r\n!|c02",
-                  {{"|c02", 3, true}}, 2},
+        SplitCase{"BangMustOpenTheLine", " !|c01\r\nPlain text\r\n!|c02", {{"|c02", 3, true}}, 2},
         SplitCase{"EmptyLinesAreNotText", "\r\n\n!|c01\r\n\r\n", {{"|c01", 3, false}}, 0},
         SplitCase{"EscapesInsideACommand", "!|THello\\|World\\!", {{"|THello|World!", 1, true}}, 0},
-        SplitCase{"EscapedBackslash", "!|Ta\\\\b|c01", {{"|Ta\\b", 1, false}, {"|c01", 1, true}}, 0},
-        SplitCase{"ContinuationCrLf", "!|L0A0A\\\r\n2S0A\r\n!|X0000",
-                  {{"|L0A0A2S0A", 1, false}, {"|X0000", 3, true}}, 0},
+        SplitCase{
+            "EscapedBackslash", "!|Ta\\\\b|c01", {{"|Ta\\b", 1, false}, {"|c01", 1, true}}, 0},
+        SplitCase{"ContinuationCrLf",
+                  "!|L0A0A\\\r\n2S0A\r\n!|X0000",
+                  {{"|L0A0A2S0A", 1, false}, {"|X0000", 3, true}},
+                  0},
         SplitCase{"ContinuationLf", "!|T\\\nHello\\\\\n", {{"|THello\\", 1, false}}, 0},
         SplitCase{"ContinuationLineIsNotARipLine", "!|T\\\r\n!x\r\n", {{"|T!x", 1, false}}, 0},
-        SplitCase{"CommandOnAContinuationLine", "!|c01\\\r\n|c02\r\n",
-                  {{"|c01", 1, false}, {"|c02", 2, false}}, 0},
+        SplitCase{"CommandOnAContinuationLine",
+                  "!|c01\\\r\n|c02\r\n",
+                  {{"|c01", 1, false}, {"|c02", 2, false}},
+                  0},
         SplitCase{"TextBeforeTheFirstBarIsIgnored", "!ab\\|c|c01", {{"|c01", 1, true}}, 0},
         SplitCase{"LoneCrIsACharacter", "!|c01\r", {{"|c01\r", 1, true}}, 0},
         SplitCase{"BareBars", "!||c0F|", {{"|", 1, false}, {"|c0F", 1, false}, {"|", 1, true}}, 0},
@@ -98,9 +103,18 @@ TEST(ReplaySplit, TheWriterLineLengthsGiveTheSameCommands) {
       "!|#|#|#",
       "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!|1R00000000SCENE.RIP|#|#|#",
   };
-  const std::vector<std::string> expected = {
-      "|*", "|1K", "|c0F", "|S010F", "|B00001J0K", "|L0A0A2S0A", "|X1010", "|THello|World!",
-      "|1R00000000SCENE.RIP", "|#", "|#", "|#"};
+  const std::vector<std::string> expected = {"|*",
+                                             "|1K",
+                                             "|c0F",
+                                             "|S010F",
+                                             "|B00001J0K",
+                                             "|L0A0A2S0A",
+                                             "|X1010",
+                                             "|THello|World!",
+                                             "|1R00000000SCENE.RIP",
+                                             "|#",
+                                             "|#",
+                                             "|#"};
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     RipScript script;
@@ -119,11 +133,26 @@ TEST(ReplayNumbers, ParseMegaNum) {
     std::optional<std::uint32_t> value;
   };
   const Case cases[] = {
-      {"00", 0u},      {"05", 5u},       {"0Z", 35u},  {"10", 36u},         {"9P", 349u},
-      {"HR", 639u},    {"ZZ", 1295u},    {"100", 1296u}, {"7", 7u},         {"09IX", 12345u},
-      {"ZIK0ZJ", 2147483647u},           {"ZZZZZZ", 2176782335u},
-      {"", std::nullopt}, {"0a", std::nullopt}, {"z", std::nullopt}, {"0-", std::nullopt},
-      {" 1", std::nullopt}, {"1 ", std::nullopt}, {"!0", std::nullopt}, {"1000000", std::nullopt},
+      {"00", 0u},
+      {"05", 5u},
+      {"0Z", 35u},
+      {"10", 36u},
+      {"9P", 349u},
+      {"HR", 639u},
+      {"ZZ", 1295u},
+      {"100", 1296u},
+      {"7", 7u},
+      {"09IX", 12345u},
+      {"ZIK0ZJ", 2147483647u},
+      {"ZZZZZZ", 2176782335u},
+      {"", std::nullopt},
+      {"0a", std::nullopt},
+      {"z", std::nullopt},
+      {"0-", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"!0", std::nullopt},
+      {"1000000", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digits);

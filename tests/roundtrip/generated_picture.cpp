@@ -15,19 +15,27 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
 
 const char* PatternName(Pattern pattern) {
   switch (pattern) {
-    case Pattern::kFlat: return "Flat";
-    case Pattern::kNoise2: return "Noise2";
-    case Pattern::kNoise16: return "Noise16";
-    case Pattern::kBlocks: return "Blocks";
-    case Pattern::kRuns: return "Runs";
-    case Pattern::kSpeckled: return "Speckled";
+    case Pattern::kFlat:
+      return "Flat";
+    case Pattern::kNoise2:
+      return "Noise2";
+    case Pattern::kNoise16:
+      return "Noise16";
+    case Pattern::kBlocks:
+      return "Blocks";
+    case Pattern::kRuns:
+      return "Runs";
+    case Pattern::kSpeckled:
+      return "Speckled";
   }
   return "Unknown";
 }
 
 GeneratedPicture GeneratePicture(int width, int height, Pattern pattern, std::uint32_t seed) {
   std::mt19937 random(seed);
-  auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+  auto below = [&random](int bound) {
+    return std::uniform_int_distribution<int>(0, bound - 1)(random);
+  };
   auto colour = [&below] { return static_cast<std::uint8_t>(below(16)); };
 
   GeneratedPicture picture;
@@ -37,7 +45,8 @@ GeneratedPicture GeneratePicture(int width, int height, Pattern pattern, std::ui
     for (auto& component : entry) component = static_cast<std::uint8_t>(below(256));
   }
   const std::uint8_t background = colour();
-  picture.indexes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
+  picture.indexes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                         background);
   auto set = [&picture](int x, int y, std::uint8_t c) {
     picture.indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
                     static_cast<std::size_t>(x)] = c;
@@ -121,8 +130,9 @@ std::string EncodeBmp4(const GeneratedPicture& picture) {
     std::string row(rowBytes, '\0');
     for (int x = 0; x < picture.width; ++x) {
       const unsigned shift = (x % 2 == 0) ? 4u : 0u;
-      row[static_cast<std::size_t>(x / 2)] = static_cast<char>(
-          static_cast<unsigned char>(row[static_cast<std::size_t>(x / 2)]) | (picture.At(x, y) << shift));
+      row[static_cast<std::size_t>(x / 2)] =
+          static_cast<char>(static_cast<unsigned char>(row[static_cast<std::size_t>(x / 2)]) |
+                            (picture.At(x, y) << shift));
     }
     out += row;
   }

@@ -23,8 +23,8 @@ struct GeneratedCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const GeneratedCase& c) {
-  return out << c.width << "x" << c.height << " " << PatternName(c.pattern) << " seed " << c.seed << " "
-             << c.screen.name;
+  return out << c.width << "x" << c.height << " " << PatternName(c.pattern) << " seed " << c.seed
+             << " " << c.screen.name;
 }
 
 std::vector<GeneratedCase> GeneratedCases() {
@@ -36,8 +36,10 @@ std::vector<GeneratedCase> GeneratedCases() {
     cases.push_back({width, height, pattern, seed++, screen});
   };
   // One column or one row, up to and past the screen's edge.
-  for (const int length : {1, 2, 3, 37, 349, 350, 351, 500}) add(1, length, patterns[length % 5], kEga);
-  for (const int length : {2, 3, 53, 639, 640, 641, 700}) add(length, 1, patterns[length % 5], kEga);
+  for (const int length : {1, 2, 3, 37, 349, 350, 351, 500})
+    add(1, length, patterns[length % 5], kEga);
+  for (const int length : {2, 3, 53, 639, 640, 641, 700})
+    add(length, 1, patterns[length % 5], kEga);
   add(1, 1, Pattern::kFlat, kEga);
   add(17, 9, Pattern::kFlat, kEga);
   // Small pictures of every pattern and many shapes.
@@ -61,7 +63,8 @@ std::vector<GeneratedCase> GeneratedCases() {
 
 /// Draws the picture as a reader would: pixels from (0, 0), clipped to the
 /// surface, and its palette loaded with each component divided by 4.
-::testing::AssertionResult Paint(const GeneratedPicture& picture, const Screen& screen, Loaded& loaded) {
+::testing::AssertionResult Paint(const GeneratedPicture& picture, const Screen& screen,
+                                 Loaded& loaded) {
   if (!loaded.surface.OpenSurface(screen.driver, screen.graphicsMode)) {
     return ::testing::AssertionFailure() << "the surface did not open";
   }
@@ -70,7 +73,8 @@ std::vector<GeneratedCase> GeneratedCases() {
       loaded.surface.WritePixel(x, y, picture.At(x, y));
   platform::PaletteTriple triples[16];
   for (unsigned i = 0; i < 16; ++i) {
-    triples[i] = {static_cast<std::uint8_t>(picture.rgb[i][0] / 4), static_cast<std::uint8_t>(picture.rgb[i][1] / 4),
+    triples[i] = {static_cast<std::uint8_t>(picture.rgb[i][0] / 4),
+                  static_cast<std::uint8_t>(picture.rgb[i][1] / 4),
                   static_cast<std::uint8_t>(picture.rgb[i][2] / 4)};
   }
   imaging::SetPaletteEntries(loaded.surface, triples, 16);
@@ -97,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, GeneratedRoundTrip, ::testing::ValuesIn(Gene
                          [](const auto& testInfo) {
                            const GeneratedCase& c = testInfo.param;
                            return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
-                                  PatternName(c.pattern) + "_" + std::to_string(c.seed) + "_" + c.screen.name;
+                                  PatternName(c.pattern) + "_" + std::to_string(c.seed) + "_" +
+                                  c.screen.name;
                          });
 
 }  // namespace

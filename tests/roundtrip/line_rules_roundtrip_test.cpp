@@ -32,16 +32,30 @@ class PieceMaker {
 
   Piece Next() {
     switch (Below(10)) {
-      case 0: return {"|c" + Digits(2), true};
-      case 1: return {"|B" + Digits(8), true};
-      case 2: return {Pick({"|*", "|1K", "|#", "|S01" + Digits(2), "|X" + Digits(4), "|L" + Digits(8)}), true};
-      case 3: return {"|Q" + Digits(32), true};
-      case 4: return {"|l" + Digits(2 + 4 * Below(120)), true};  // a poly-line, often past any line length
-      case 5: return {Pick({"|T", "|@" + Digits(4), "|1t" + Digits(1)}) + Text(Below(90)), true};
-      case 6: return {Pick({"|1M00", "|1U", "|1R00000000", std::string("|9\x1b") + "0000"}) + Text(Below(120)), true};
-      case 7: return {Pick({"|T", "|1D"}) + Text(200 + Below(50)), true};
-      case 8: return {Pick({"", "Plain text line", "|b not a command", "a|b\\c"}), false};
-      default: return {"|c" + Digits(2), true};
+      case 0:
+        return {"|c" + Digits(2), true};
+      case 1:
+        return {"|B" + Digits(8), true};
+      case 2:
+        return {Pick({"|*", "|1K", "|#", "|S01" + Digits(2), "|X" + Digits(4), "|L" + Digits(8)}),
+                true};
+      case 3:
+        return {"|Q" + Digits(32), true};
+      case 4:
+        return {"|l" + Digits(2 + 4 * Below(120)),
+                true};  // a poly-line, often past any line length
+      case 5:
+        return {Pick({"|T", "|@" + Digits(4), "|1t" + Digits(1)}) + Text(Below(90)), true};
+      case 6:
+        return {Pick({"|1M00", "|1U", "|1R00000000", std::string("|9\x1b") + "0000"}) +
+                    Text(Below(120)),
+                true};
+      case 7:
+        return {Pick({"|T", "|1D"}) + Text(200 + Below(50)), true};
+      case 8:
+        return {Pick({"", "Plain text line", "|b not a command", "a|b\\c"}), false};
+      default:
+        return {"|c" + Digits(2), true};
     }
   }
 
@@ -80,8 +94,8 @@ class LineRulesRoundTrip : public ::testing::TestWithParam<std::int16_t> {};
 
 TEST_P(LineRulesRoundTrip, ReaderGetsBackEveryCommand) {
   const std::int16_t lineLength = GetParam();
-  const fs::path file =
-      fs::temp_directory_path() / ("mosslet-lines-" + std::to_string(::getpid()) + "-" + std::to_string(lineLength) + ".rip");
+  const fs::path file = fs::temp_directory_path() / ("mosslet-lines-" + std::to_string(::getpid()) +
+                                                     "-" + std::to_string(lineLength) + ".rip");
   for (std::uint32_t seed = 1; seed <= 150; ++seed) {
     PieceMaker maker(seed * 7919u + static_cast<std::uint32_t>(lineLength));
     std::vector<Piece> pieces;
@@ -115,7 +129,9 @@ TEST_P(LineRulesRoundTrip, ReaderGetsBackEveryCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, LineRulesRoundTrip, ::testing::Values(0, 20, 21, 33, 72, 255),
-                         [](const auto& testInfo) { return "Line" + std::to_string(testInfo.param); });
+                         [](const auto& testInfo) {
+                           return "Line" + std::to_string(testInfo.param);
+                         });
 
 }  // namespace
 }  // namespace mosslet::testing

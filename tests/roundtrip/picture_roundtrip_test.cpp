@@ -24,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FixturePath(const char* file) { return fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures" / file; }
+fs::path FixturePath(const char* file) {
+  return fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures" / file;
+}
 
 /// Reads the picture onto a fresh surface the way the run does and clamps its
 /// extent to the surface.
@@ -61,7 +63,8 @@ std::ostream& operator<<(std::ostream& out, const FixtureCase& c) { return out <
 
 std::string TestName(const char* text) {
   std::string name;
-  for (const char ch : std::string(text)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  for (const char ch : std::string(text))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
 }
 
@@ -172,19 +175,52 @@ INSTANTIATE_TEST_SUITE_P(
     RoundTrip, ProgramRoundTrip,
     ::testing::Values(
         ProgramCase{"NoiseDefaults", "bmp4-noise-101x77.bmp", 0, 0, Pattern::kFlat, {}, kEga},
-        ProgramCase{"NoiseS2Line20Pal", "bmp8-noise-101x77.bmp", 0, 0, Pattern::kFlat,
-                    {"/S2", "/LINE=20", "/PAL"}, kEga},
-        ProgramCase{"RoseS3Pal", "pcx16k-rose-101x66.pcx", 0, 0, Pattern::kFlat, {"/S3", "/PAL"}, kEga},
-        ProgramCase{"IconS4Pal", "ico4-stdorder-smiley-im.ico", 0, 0, Pattern::kFlat, {"/s4", "/pal"}, kEga},
-        ProgramCase{"CartoonS4Line20", "bmp4-cartoon-640x350.bmp", 0, 0, Pattern::kFlat,
-                    {"/S4", "/LINE=20"}, kEga},
-        ProgramCase{"PhotoM3S3Pal", "pcx16p-photo-640x480.pcx", 0, 0, Pattern::kFlat,
-                    {"/M3", "/S3", "/PAL"}, kVga480},
-        ProgramCase{"LogoM2S1Line500", "pcx16p-logo-333x250.pcx", 0, 0, Pattern::kFlat,
-                    {"/M2", "/LINE=500"}, kVga200},
+        ProgramCase{"NoiseS2Line20Pal",
+                    "bmp8-noise-101x77.bmp",
+                    0,
+                    0,
+                    Pattern::kFlat,
+                    {"/S2", "/LINE=20", "/PAL"},
+                    kEga},
+        ProgramCase{
+            "RoseS3Pal", "pcx16k-rose-101x66.pcx", 0, 0, Pattern::kFlat, {"/S3", "/PAL"}, kEga},
+        ProgramCase{"IconS4Pal",
+                    "ico4-stdorder-smiley-im.ico",
+                    0,
+                    0,
+                    Pattern::kFlat,
+                    {"/s4", "/pal"},
+                    kEga},
+        ProgramCase{"CartoonS4Line20",
+                    "bmp4-cartoon-640x350.bmp",
+                    0,
+                    0,
+                    Pattern::kFlat,
+                    {"/S4", "/LINE=20"},
+                    kEga},
+        ProgramCase{"PhotoM3S3Pal",
+                    "pcx16p-photo-640x480.pcx",
+                    0,
+                    0,
+                    Pattern::kFlat,
+                    {"/M3", "/S3", "/PAL"},
+                    kVga480},
+        ProgramCase{"LogoM2S1Line500",
+                    "pcx16p-logo-333x250.pcx",
+                    0,
+                    0,
+                    Pattern::kFlat,
+                    {"/M2", "/LINE=500"},
+                    kVga200},
         ProgramCase{"Column1x400S2Pal", nullptr, 1, 400, Pattern::kNoise16, {"/S2", "/PAL"}, kEga},
         ProgramCase{"Row700x1S3Line20", nullptr, 700, 1, Pattern::kRuns, {"/S3", "/LINE=20"}, kEga},
-        ProgramCase{"SpeckledS4Pal", nullptr, 90, 60, Pattern::kSpeckled, {"/S4", "/PAL", "/LINE=21"}, kEga}),
+        ProgramCase{"SpeckledS4Pal",
+                    nullptr,
+                    90,
+                    60,
+                    Pattern::kSpeckled,
+                    {"/S4", "/PAL", "/LINE=21"},
+                    kEga}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -46,7 +46,8 @@ std::uint8_t ReferenceEgaValue(unsigned red, unsigned green, unsigned blue) {
     if (v <= 187) return twoThirds;
     return third | twoThirds;
   };
-  return static_cast<std::uint8_t>(channel(red, 32, 4) | channel(green, 16, 2) | channel(blue, 8, 1));
+  return static_cast<std::uint8_t>(channel(red, 32, 4) | channel(green, 16, 2) |
+                                   channel(blue, 8, 1));
 }
 
 Expected FromSurface(const Loaded& loaded) {
@@ -54,7 +55,8 @@ Expected FromSurface(const Loaded& loaded) {
   expected.width = loaded.width;
   expected.height = loaded.height;
   for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x) expected.indexes.push_back(loaded.surface.ReadPixel(x, y));
+    for (int x = 0; x < expected.width; ++x)
+      expected.indexes.push_back(loaded.surface.ReadPixel(x, y));
   for (std::uint16_t i = 0; i < 16; ++i) {
     const platform::PaletteTriple c = imaging::ReadPaletteEntry(loaded.surface, i);
     expected.ega[i] = ReferenceEgaValue(c.red, c.green, c.blue);
@@ -70,20 +72,24 @@ Expected FromGenerated(const GeneratedPicture& picture, const Screen& screen) {
     for (int x = 0; x < expected.width; ++x) expected.indexes.push_back(picture.At(x, y));
   for (unsigned i = 0; i < 16; ++i) {
     // The reader keeps the top six bits of each 8-bit component.
-    expected.ega[i] = ReferenceEgaValue(picture.rgb[i][0] / 4u, picture.rgb[i][1] / 4u, picture.rgb[i][2] / 4u);
+    expected.ega[i] =
+        ReferenceEgaValue(picture.rgb[i][0] / 4u, picture.rgb[i][1] / 4u, picture.rgb[i][2] / 4u);
   }
   return expected;
 }
 
-::testing::AssertionResult ReplaysTo(const std::string& ripText, replay::ScreenMode mode, const Expected& expected,
-                                     bool withPalette) {
+::testing::AssertionResult ReplaysTo(const std::string& ripText, replay::ScreenMode mode,
+                                     const Expected& expected, bool withPalette) {
   replay::Replayer replayer(mode);
   if (const replay::ReplayStatus status = replayer.ReplayFile(ripText); !status.Ok()) {
-    return ::testing::AssertionFailure() << "replay failed, line " << status.line << ": " << status.message;
+    return ::testing::AssertionFailure()
+           << "replay failed, line " << status.line << ": " << status.message;
   }
   if (!replayer.SkippedCounts().empty() || replayer.TextLines() != 0) {
-    auto failure = ::testing::AssertionFailure() << "the RIP file holds commands that are not drawn:";
-    for (const auto& [kind, count] : replayer.SkippedCounts()) failure << " " << kind << " x" << count;
+    auto failure = ::testing::AssertionFailure()
+                   << "the RIP file holds commands that are not drawn:";
+    for (const auto& [kind, count] : replayer.SkippedCounts())
+      failure << " " << kind << " x" << count;
     return failure << " and " << replayer.TextLines() << " text line(s)";
   }
   const platform::GraphicsSurface& screen = replayer.Surface();
@@ -92,23 +98,27 @@ Expected FromGenerated(const GeneratedPicture& picture, const Screen& screen) {
     for (int x = 0; x < screen.Width(); ++x) {
       const unsigned shown = row[x];
       if (x < expected.width && y < expected.height) {
-        const unsigned drawn = expected.indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(expected.width) +
-                                                static_cast<std::size_t>(x)];
+        const unsigned drawn =
+            expected
+                .indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(expected.width) +
+                         static_cast<std::size_t>(x)];
         if (shown != drawn) {
-          return ::testing::AssertionFailure() << "first differing pixel (" << x << ", " << y << "): replayed "
-                                               << shown << ", drawn " << drawn;
+          return ::testing::AssertionFailure() << "first differing pixel (" << x << ", " << y
+                                               << "): replayed " << shown << ", drawn " << drawn;
         }
       } else if (shown != 0) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") outside the picture shows " << shown;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") outside the picture shows " << shown;
       }
     }
   }
-  const std::array<std::uint8_t, 16>& want = withPalette ? expected.ega : replay::kDefaultEgaPalette;
+  const std::array<std::uint8_t, 16>& want =
+      withPalette ? expected.ega : replay::kDefaultEgaPalette;
   for (unsigned i = 0; i < 16; ++i) {
     if (replayer.EgaPalette()[i] != want[i]) {
       return ::testing::AssertionFailure() << "palette entry " << i << ": replayed EGA value "
-                                           << static_cast<int>(replayer.EgaPalette()[i]) << ", expected "
-                                           << static_cast<int>(want[i]);
+                                           << static_cast<int>(replayer.EgaPalette()[i])
+                                           << ", expected " << static_cast<int>(want[i]);
     }
   }
   return ::testing::AssertionSuccess();

@@ -24,9 +24,12 @@ struct Screen {
   const char* name;
 };
 
-inline constexpr Screen kEga{replay::ScreenMode::kEga350, platform::kEgaDriver, platform::kEgaHighMode, 350, "EGA"};
-inline constexpr Screen kVga200{replay::ScreenMode::kVga200, platform::kVgaDriver, platform::kVgaLowMode, 200, "M2"};
-inline constexpr Screen kVga480{replay::ScreenMode::kVga480, platform::kVgaDriver, platform::kVgaHighMode, 480, "M3"};
+inline constexpr Screen kEga{replay::ScreenMode::kEga350, platform::kEgaDriver,
+                             platform::kEgaHighMode, 350, "EGA"};
+inline constexpr Screen kVga200{replay::ScreenMode::kVga200, platform::kVgaDriver,
+                                platform::kVgaLowMode, 200, "M2"};
+inline constexpr Screen kVga480{replay::ScreenMode::kVga480, platform::kVgaDriver,
+                                platform::kVgaHighMode, 480, "M3"};
 
 /// A folder of its own for each test, removed afterwards; empty path when it
 /// could not be made.
@@ -75,7 +78,8 @@ struct Expected {
 /// Replays `ripText` on a fresh screen; fails with the first differing pixel,
 /// a pixel drawn outside the extent, a wrong palette entry, a command that is
 /// not drawn, or the replay's own failure.
-[[nodiscard]] ::testing::AssertionResult ReplaysTo(const std::string& ripText, replay::ScreenMode mode,
+[[nodiscard]] ::testing::AssertionResult ReplaysTo(const std::string& ripText,
+                                                   replay::ScreenMode mode,
                                                    const Expected& expected, bool withPalette);
 
 /// Converts the loaded picture with each scan type, as the run does, into RIP
