@@ -94,8 +94,8 @@ constexpr std::size_t kTempStemLength = 200;
 
 // Puts "!" before the text, cutting it at the buffer's capacity; returns the
 // new length.
-std::size_t PutBangInFront(char* chars, std::size_t length) {
-  const std::size_t kept = length < CommandText::kCapacity ? length : CommandText::kCapacity - 1;
+std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity) {
+  const std::size_t kept = length < capacity ? length : capacity - 1;
   std::memmove(chars + 1, chars, kept);
   chars[0] = '!';
   chars[kept + 1] = '\0';
@@ -216,9 +216,12 @@ bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
 
 void SaveObject::WriteCommand(CommandText& text) {
   if (fd_ < 0) return;
-  char* chars = text.data();
-  std::size_t length = text.size();
-  chars[length] = '\0';
+  const std::size_t length = text.size();
+  text.data()[length] = '\0';
+  WriteChars(text.data(), length, CommandText::kCapacity);
+}
+
+void SaveObject::WriteChars(char* chars, std::size_t length, std::size_t capacity) {
   const CommandKind kind = ClassifyCommand(std::string_view(chars, length));
 
   if (lineLength_ == 0) {
@@ -245,18 +248,18 @@ void SaveObject::WriteCommand(CommandText& text) {
       EndLine();
       return;
     case LineClass::kFlowing:
-      if (column_ == 0) length = PutBangInFront(chars, length);
+      if (column_ == 0) length = PutBangInFront(chars, length, capacity);
       WriteWrapped(chars, length);
       return;
     case LineClass::kPacked:
-      if (column_ == 0) length = PutBangInFront(chars, length);
+      if (column_ == 0) length = PutBangInFront(chars, length, capacity);
       if (column_ + static_cast<int>(length) <= lineLength_) {
         PutRun(chars, length);
         column_ += static_cast<int>(length);
         return;
       }
       if (column_ > 0) EndLine();
-      if (chars[0] != '!') length = PutBangInFront(chars, length);
+      if (chars[0] != '!') length = PutBangInFront(chars, length, capacity);
       if (static_cast<int>(length) <= lineLength_) {
         PutRun(chars, length);
         column_ = static_cast<int>(length);
@@ -269,9 +272,13 @@ void SaveObject::WriteCommand(CommandText& text) {
 
 void SaveObject::WriteText(std::string_view text) {
   if (fd_ < 0) return;
-  CommandText copy;
-  copy.Assign(text.substr(0, kMaxWriteTextLength));
-  WriteCommand(copy);
+  // A copy of our own, so the caller's text keeps no "!"; it is short, so a
+  // small buffer serves where a whole CommandText would cost a clear of 1 KiB.
+  char copy[kMaxWriteTextLength + 2];
+  const std::size_t length = text.size() < kMaxWriteTextLength ? text.size() : kMaxWriteTextLength;
+  if (length != 0) std::memcpy(copy, text.data(), length);
+  copy[length] = '\0';
+  WriteChars(copy, length, CommandText::kCapacity);
 }
 
 void SaveObject::EndLine() {

@@ -87,6 +87,9 @@ class SaveObject {
     if (bufferPos_ == kBufferSize) Flush();
     buffer_[bufferPos_++] = c;
   }
+  // Lays out a command held in chars (room for length + 2 characters at the
+  // least), which may get a "!" in front, cut at capacity characters.
+  void WriteChars(char* chars, std::size_t length, std::size_t capacity);
   void PutRun(const char* text, std::size_t length);
   void EndLine();
   void OpenLine();
