@@ -369,8 +369,8 @@ void SaveObject::Fail(int err) {
 void SaveObject::Close() {
   if (fd_ >= 0) {
     Flush();
-    // The bytes reach the disk before the name points at them.
-    if (!failed_ && !tempPath_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) Fail(errno);
+    // No fsync before the rename: a failed run never touches the output, and
+    // a sync would cost more than the whole conversion of most pictures.
     if (!failed_) {
       const int fd = std::exchange(fd_, -1);
       if (::close(fd) != 0 && errno != EINTR) Fail(errno);
