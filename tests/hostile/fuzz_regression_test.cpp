@@ -80,6 +80,21 @@ TEST_P(FuzzRegressionTest, EntryKeepsItsPromises) {
   EXPECT_EQ(result, 0);
 }
 
+// A folder under a misspelt name would never be replayed.
+TEST(FuzzRegressionFolders, EachNamesAFuzzTarget) {
+  for (const std::string& folder : FolderEntries(MOSSLET_FUZZ_REGRESSIONS)) {
+    if (folder == "README.md") continue;
+    bool known = false;
+    for (const fuzz::FuzzEntry& entry : fuzz::kFuzzEntries) known = known || entry.name == folder;
+    EXPECT_TRUE(known) << folder << " is not the name of a fuzz target";
+  }
+  for (const std::string& folder : FolderEntries(MOSSLET_FUZZ_CORPUS)) {
+    bool known = false;
+    for (const fuzz::FuzzEntry& entry : fuzz::kFuzzEntries) known = known || entry.name == folder;
+    EXPECT_TRUE(known) << "fuzz/corpus/" << folder << " is not the name of a fuzz target";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, FuzzRegressionTest, ::testing::ValuesIn(AllFiles()),
                          [](const ::testing::TestParamInfo<FuzzFile>& param) {
                            return TestName(param.param);
