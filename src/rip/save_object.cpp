@@ -275,10 +275,14 @@ void SaveObject::WriteText(std::string_view text) {
   // A copy of our own, so the caller's text keeps no "!"; it is short, so a
   // small buffer serves where a whole CommandText would cost a clear of 1 KiB.
   char copy[kMaxWriteTextLength + 2];
-  const std::size_t length = text.size() < kMaxWriteTextLength ? text.size() : kMaxWriteTextLength;
+  std::size_t length = text.size() < kMaxWriteTextLength ? text.size() : kMaxWriteTextLength;
+  // The copy is NUL-terminated, so a NUL inside the text ends it there.
+  if (const void* nul = length != 0 ? std::memchr(text.data(), '\0', length) : nullptr) {
+    length = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+  }
   if (length != 0) std::memcpy(copy, text.data(), length);
   copy[length] = '\0';
-  WriteChars(copy, length, CommandText::kCapacity);
+  WriteChars(copy, length, kMaxWriteTextLength + 1);
 }
 
 void SaveObject::EndLine() {
