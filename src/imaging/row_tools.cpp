@@ -21,16 +21,19 @@ void SplitNibbles(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> p
 void DrawRowOverBackground(platform::GraphicsSurface& surface, int x, int y,
                            std::span<const std::uint8_t> pixels) {
   if (pixels.empty()) return;
-  std::array<std::uint32_t, 256> counts{};
-  for (const std::uint8_t value : pixels) ++counts[value];
-  // max_element keeps the first of equal counts: the lowest value wins a tie.
-  const auto background =
-      static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  surface.SetLineColour(background);
-  const int last = x + static_cast<int>(pixels.size()) - 1;
-  surface.DrawLine(x, y, last, y);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (pixels[i] != background) surface.WritePixel(x + static_cast<int>(i), y, pixels[i]);
+  // Drawing on a surface that never opened ends the program, as any drawing does.
+  if (!surface.IsOpen()) surface.SetLineColour(0);
+  // A line in the most frequent value and then every pixel that differs from
+  // it leave each pixel in its own value's low four bits; on a raster that no
+  // one watches being drawn, the row is written in one pass to the same end.
+  if (y < 0 || y > surface.LargestY()) return;
+  const long width = surface.LargestX() + 1;
+  std::uint8_t* row = surface.Row(y);
+  for (std::size_t i = x < 0 ? static_cast<std::size_t>(-static_cast<long>(x)) : 0;
+       i < pixels.size(); ++i) {
+    const long px = static_cast<long>(x) + static_cast<long>(i);
+    if (px >= width) break;
+    row[px] = static_cast<std::uint8_t>(pixels[i] & 15u);
   }
 }
 

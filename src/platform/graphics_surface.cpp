@@ -12,16 +12,12 @@ const std::array<PaletteTriple, 16> kStandardEgaColours = {{
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 }};
 
-namespace {
-
 // The graphics library's reaction to drawing on a screen that never opened.
-[[noreturn]] void GraphicsNotInitialized() {
+void GraphicsSurface::GraphicsNotInitialized() {
   std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
   std::fflush(stdout);
   std::exit(1);
 }
-
-}  // namespace
 
 bool GraphicsSurface::OpenSurface(std::int16_t driver, std::int16_t mode) {
   int height = 0;
@@ -59,10 +55,6 @@ void GraphicsSurface::CloseSurface() {
   width_ = height_ = 0;
 }
 
-void GraphicsSurface::RequireOpen() const {
-  if (!open_) GraphicsNotInitialized();
-}
-
 std::int16_t GraphicsSurface::LargestX() const {
   return open_ ? static_cast<std::int16_t>(width_ - 1) : 0;
 }
@@ -72,18 +64,6 @@ std::int16_t GraphicsSurface::LargestY() const {
 std::uint16_t GraphicsSurface::LargestColour() const {
   RequireOpen();
   return 15;
-}
-
-std::uint8_t GraphicsSurface::ReadPixel(int x, int y) const {
-  RequireOpen();
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return Row(y)[x];
-}
-
-void GraphicsSurface::WritePixel(int x, int y, unsigned colour) {
-  RequireOpen();
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  Row(y)[x] = static_cast<std::uint8_t>(colour & 15);
 }
 
 void GraphicsSurface::SetLineColour(unsigned colour) {

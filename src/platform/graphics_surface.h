@@ -47,9 +47,17 @@ class GraphicsSurface {
   [[nodiscard]] std::uint16_t LargestColour() const;
 
   /// Colour index of a pixel; 0 outside the raster.
-  [[nodiscard]] std::uint8_t ReadPixel(int x, int y) const;
+  [[nodiscard]] std::uint8_t ReadPixel(int x, int y) const {
+    RequireOpen();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return Row(y)[x];
+  }
   /// Stores the colour's low four bits; outside the raster nothing happens.
-  void WritePixel(int x, int y, unsigned colour);
+  void WritePixel(int x, int y, unsigned colour) {
+    RequireOpen();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(y)[x] = static_cast<std::uint8_t>(colour & 15);
+  }
   void SetLineColour(unsigned colour);
   /// Horizontal line from x1 to x2 (either order) on row y, clipped.
   void DrawLine(int x1, int y, int x2, int y2);
@@ -78,7 +86,10 @@ class GraphicsSurface {
   }
 
  private:
-  void RequireOpen() const;
+  void RequireOpen() const {
+    if (!open_) GraphicsNotInitialized();
+  }
+  [[noreturn]] static void GraphicsNotInitialized();
 
   bool open_ = false;
   int width_ = 0;

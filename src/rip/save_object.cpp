@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -103,6 +104,22 @@ std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity
 }
 
 constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
+
+// Which "|x" prefixes name a packed command: a look-up for the hot path of
+// WriteText, made once from the classifier itself.
+const std::array<bool, 256>& PackedLevel0() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> packed{};
+    for (unsigned c = 0; c < 256; ++c) {
+      const char text[3] = {'|', static_cast<char>(c), '\0'};
+      // "|1" and "|9" begin three-character prefixes; they take the full path.
+      packed[c] = c != '1' && c != '9' &&
+                  LineClassOf(ClassifyCommand(std::string_view(text, 2))) == LineClass::kPacked;
+    }
+    return packed;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -280,6 +297,14 @@ void SaveObject::WriteText(std::string_view text) {
   if (const void* nul = length != 0 ? std::memchr(text.data(), '\0', length) : nullptr) {
     length = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
   }
+  // The common case: a packed command that still fits on the open line goes
+  // out as it is, with no copy.
+  if (lineLength_ > 0 && column_ > 0 && column_ + static_cast<int>(length) <= lineLength_ &&
+      length >= 2 && text[0] == '|' && PackedLevel0()[static_cast<unsigned char>(text[1])]) {
+    PutRun(text.data(), length);
+    column_ += static_cast<int>(length);
+    return;
+  }
   if (length != 0) std::memcpy(copy, text.data(), length);
   copy[length] = '\0';
   WriteChars(copy, length, kMaxWriteTextLength + 1);
@@ -328,7 +353,7 @@ void SaveObject::WriteEscaped(const char* text, std::size_t length) {
   }
 }
 
-void SaveObject::PutRun(const char* text, std::size_t length) {
+void SaveObject::PutRunAcrossFlushes(const char* text, std::size_t length) {
   while (length > 0) {
     if (bufferPos_ == kBufferSize) Flush();
     const std::size_t room = kBufferSize - bufferPos_;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,7 +91,15 @@ class SaveObject {
   // Lays out a command held in chars (room for length + 2 characters at the
   // least), which may get a "!" in front, cut at capacity characters.
   void WriteChars(char* chars, std::size_t length, std::size_t capacity);
-  void PutRun(const char* text, std::size_t length);
+  void PutRun(const char* text, std::size_t length) {
+    if (length <= kBufferSize - bufferPos_) {
+      std::memcpy(buffer_.get() + bufferPos_, text, length);
+      bufferPos_ += length;
+      return;
+    }
+    PutRunAcrossFlushes(text, length);
+  }
+  void PutRunAcrossFlushes(const char* text, std::size_t length);
   void EndLine();
   void OpenLine();
   void WriteWrapped(const char* text, std::size_t length);
