@@ -49,6 +49,8 @@ void FuzzFailure(std::string_view what) {
   std::fprintf(stderr, "\nmosslet fuzz check failed: %.*s\n", static_cast<int>(what.size()),
                what.data());
   std::fflush(stderr);
+  // abort() skips the exit handlers: take the scratch folder away first.
+  RemoveScratchDir();
   std::abort();
 }
 
