@@ -1,15 +1,17 @@
 // ClassifyCommand and the SaveObject on fuzzed texts and line lengths.
 //
-// Input: two bytes of line length (signed), one byte of flags, then records of
-// one op byte, a length and that many text bytes. The op's low bits pick a
+// Input: two bytes of line length (signed), one byte of flags (bit 0: an
+// output file exists already, bit 1: Abandon instead of Close), then records
+// of one op byte, a length and that many text bytes. The op's low bits pick a
 // command prefix from the kind table (or none), bit 6 sends the text through
 // WriteCommand instead of WriteText, bit 7 takes a two-byte length.
 //
 // Beyond "no crash": the classifier agrees with itself and with the prefix
-// table, a failed or abandoned file leaves an existing output as it was and no
-// temporary file, and when every text is a command that the line rules carry
-// unchanged, the file read back as a terminal reads it gives those very texts
-// in order, on lines no longer than the line length allows.
+// table; an abandoned file leaves an existing output as it was and no
+// temporary file, a closed one the output and nothing else; and when every
+// text is a command that the line rules carry unchanged, the file read back
+// as a terminal reads it gives those very texts in order, on lines no longer
+// than the line length allows.
 
 #include "mosslet/rip/save_object.h"
 
