@@ -105,21 +105,6 @@ std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity
 
 constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
 
-// Which "|x" prefixes name a packed command: a look-up for the hot path of
-// WriteText, made once from the classifier itself.
-const std::array<bool, 256>& PackedLevel0() {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> packed{};
-    for (unsigned c = 0; c < 256; ++c) {
-      const char text[3] = {'|', static_cast<char>(c), '\0'};
-      // "|1" and "|9" begin three-character prefixes; they take the full path.
-      packed[c] = c != '1' && c != '9' &&
-                  LineClassOf(ClassifyCommand(std::string_view(text, 2))) == LineClass::kPacked;
-    }
-    return packed;
-  }();
-  return table;
-}
 
 }  // namespace
 
@@ -287,7 +272,7 @@ void SaveObject::WriteChars(char* chars, std::size_t length, std::size_t capacit
   }
 }
 
-void SaveObject::WriteText(std::string_view text) {
+void SaveObject::WriteTextInFull(std::string_view text) {
   if (fd_ < 0) return;
   // A copy of our own, so the caller's text keeps no "!"; it is short, so a
   // small buffer serves where a whole CommandText would cost a clear of 1 KiB.
@@ -300,7 +285,7 @@ void SaveObject::WriteText(std::string_view text) {
   // The common case: a packed command that still fits on the open line goes
   // out as it is, with no copy.
   if (lineLength_ > 0 && column_ > 0 && column_ + static_cast<int>(length) <= lineLength_ &&
-      length >= 2 && text[0] == '|' && PackedLevel0()[static_cast<unsigned char>(text[1])]) {
+      length >= 2 && text[0] == '|' && detail::kPackedLevel0[static_cast<unsigned char>(text[1])]) {
     PutRun(text.data(), length);
     column_ += static_cast<int>(length);
     return;

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "mosslet/rip/command_kind.h"
 #include "rip/temp_folder.h"
 
 namespace mosslet::rip {
@@ -375,6 +377,41 @@ TEST(RipSaveObjectFile, MovedObjectKeepsWriting) {
   third.Close();
   EXPECT_EQ(ReadBytes(folder.File("out.rip")), "!|c0F|c0E|c0D");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});
+}
+
+}  // namespace
+}  // namespace mosslet::rip
+
+namespace mosslet::rip {
+namespace {
+
+// The writer's inline shortcut must agree with the classifier on which "|x"
+// texts are packed, or a flowing command would be packed unescaped.
+TEST(RipSaveObjectShortcut, PackedTableAgreesWithTheClassifier) {
+  for (unsigned c = 0; c < 256; ++c) {
+    const char text[3] = {'|', static_cast<char>(c), '\0'};
+    const bool packed = c != '1' && c != '9' &&
+                        LineClassOf(ClassifyCommand(std::string_view(text, 2))) == LineClass::kPacked;
+    EXPECT_EQ(detail::kPackedLevel0[c], packed) << "|" << static_cast<char>(c);
+  }
+}
+
+TEST(RipSaveObjectShortcut, NulTestAndShortCopyOnEveryLength) {
+  for (std::size_t length = 2; length <= 16; ++length) {
+    std::string text(length, 'a');
+    EXPECT_FALSE(detail::HasNul(text.data(), length)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string withNul = text;
+      withNul[at] = '\0';
+      EXPECT_TRUE(detail::HasNul(withNul.data(), length)) << length << " at " << at;
+    }
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i);
+    char out[20];
+    std::memset(out, '.', sizeof out);
+    detail::CopyShort(out, text.data(), length);
+    EXPECT_EQ(std::string(out, length), text);
+    EXPECT_EQ(out[length], '.');
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // exactly as it was. An output name that exists and is not a regular file (a
 // pipe, a terminal, /dev/stdout) is written directly.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +44,52 @@ WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept
 /// The default handler: prints the run-time error line and exits.
 [[noreturn]] void ExitOnWriteFailure(std::uint16_t code, std::string_view location);
 
+namespace detail {
+
+/// The second characters of the "|x" prefixes whose commands are packed on
+/// their line: every two-character prefix but "|T" and "|@" (which flow).
+inline constexpr std::array<bool, 256> kPackedLevel0 = [] {
+  std::array<bool, 256> packed{};
+  for (char c : std::string_view("ZiIVAm>HgEeoOcWXLRBFSC=sYQaPplw*v#")) {
+    packed[static_cast<unsigned char>(c)] = true;
+  }
+  return packed;
+}();
+
+/// Whether any of the first `length` (2 to 16) characters is a NUL.
+inline bool HasNul(const char* text, std::size_t length) {
+  const auto hasZeroByte = [](std::uint64_t v) {
+    return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
+  };
+  if (length >= 8) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + length - 8, 8);
+    return hasZeroByte(head) || hasZeroByte(tail);
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '\0') return true;
+  }
+  return false;
+}
+
+/// Copies 2 to 16 characters; the destination has room for 16.
+inline void CopyShort(char* destination, const char* source, std::size_t length) {
+  if (length >= 8) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, source, 8);
+    std::memcpy(&tail, source + length - 8, 8);
+    std::memcpy(destination, &head, 8);
+    std::memcpy(destination + length - 8, &tail, 8);
+    return;
+  }
+  for (std::size_t i = 0; i < length; ++i) destination[i] = source[i];
+}
+
+}  // namespace detail
+
 class SaveObject {
  public:
   SaveObject() noexcept;
@@ -66,7 +113,21 @@ class SaveObject {
 
   /// The same for a text of up to 255 characters (a longer one is cut), on a
   /// copy: the caller's text is unchanged.
-  void WriteText(std::string_view text);
+  void WriteText(std::string_view text) {
+    // The common case, kept inline: a short packed command with no NUL in it
+    // that still fits on the open line goes straight into the buffer.
+    const std::size_t length = text.size();
+    if (length >= 2 && length <= 16 && fd_ >= 0 && column_ > 0 && lineLength_ > 0 &&
+        column_ + static_cast<int>(length) <= lineLength_ && text[0] == '|' &&
+        detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
+        kBufferSize - bufferPos_ >= 16 && !detail::HasNul(text.data(), length)) {
+      detail::CopyShort(buffer_.get() + bufferPos_, text.data(), length);
+      bufferPos_ += length;
+      column_ += static_cast<int>(length);
+      return;
+    }
+    WriteTextInFull(text);
+  }
 
   /// Writes out what is buffered and puts the file in place under its name.
   /// No line end is added. A failure goes to the write-failure handler.
@@ -91,6 +152,7 @@ class SaveObject {
   // Lays out a command held in chars (room for length + 2 characters at the
   // least), which may get a "!" in front, cut at capacity characters.
   void WriteChars(char* chars, std::size_t length, std::size_t capacity);
+  void WriteTextInFull(std::string_view text);
   void PutRun(const char* text, std::size_t length) {
     if (length <= kBufferSize - bufferPos_) {
       std::memcpy(buffer_.get() + bufferPos_, text, length);
