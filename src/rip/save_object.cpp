@@ -181,6 +181,18 @@ bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
   }
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return refuse(kAccessDenied);
+  // An output that is this program's own standard output (/dev/stdout with
+  // the output sent to a file) shares its position, so that what the program
+  // prints afterwards follows the RIP text instead of writing over it.
+  struct stat out {};
+  if (exists && S_ISREG(info.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 &&
+      out.st_dev == info.st_dev && out.st_ino == info.st_ino) {
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return refuse(DosErrorFromErrno(errno));
+    fd_ = fd;
+    targetPath_ = std::move(target);
+    return true;
+  }
   if (exists && !S_ISREG(info.st_mode)) {
     // A pipe or a device cannot be replaced by renaming; it gets the bytes.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);

@@ -177,3 +177,17 @@ TEST_F(Cli, ReadOnlyPictureIsConverted) {
 
 }  // namespace
 }  // namespace mosslet::testing
+
+namespace mosslet::testing {
+namespace {
+
+TEST_F(Cli, StandardOutputSentToAFileKeepsTheRipTextAndTheNotice) {
+  const std::string pic = Picture(kSmall);
+  const ProgramResult r = RunProgram(
+      "/bin/sh", {"-c", "\"$0\" \"$1\" /dev/stdout > \"$2\"", kMosslet, pic, Path("both.txt")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ReadFileBytes(Path("both.txt")), kSmallRip + std::string(driver::kNoticeText));
+}
+
+}  // namespace
+}  // namespace mosslet::testing
