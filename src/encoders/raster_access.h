@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/graphics_surface.h"
 
 namespace mosslet::encoders::detail {
@@ -26,6 +30,29 @@ struct ClippedRange {
 inline ClippedRange ClipRange(std::uint16_t first, std::uint16_t last, int limit) {
   ClippedRange range{first, std::min<int>(last, limit - 1)};
   return range;
+}
+
+/// Bit i set when row[from + i] is `colour`, for the up to 64 pixels from
+/// `from` that lie before `end`.
+inline std::uint64_t ColourMask(const std::uint8_t* row, int from, int end, std::uint8_t colour) {
+  std::uint64_t mask = 0;
+  if (end - from >= 64) {
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(colour));
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + from + 16 * part));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+      mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+    }
+    return mask;
+#endif
+  }
+  const int count = std::min(end - from, 64);
+  for (int i = 0; i < count; ++i) {
+    mask |= static_cast<std::uint64_t>(row[from + i] == colour) << i;
+  }
+  return mask;
 }
 
 }  // namespace mosslet::encoders::detail
