@@ -35,15 +35,6 @@ class FileSink final : public mosslet::encoders::CommandSink {
   std::FILE* file_;
 };
 
-class SaveObjectSink final : public mosslet::encoders::CommandSink {
- public:
-  explicit SaveObjectSink(mosslet::rip::SaveObject& saveObject) : saveObject_(saveObject) {}
-  void WriteText(std::string_view text) override { saveObject_.WriteText(text); }
-
- private:
-  mosslet::rip::SaveObject& saveObject_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +71,7 @@ int main(int argc, char** argv) {
   FileSink fileSink(out);
   mosslet::rip::SaveObject saveObject;
   if (rip && !saveObject.Create(outName, 72)) return 1;
-  SaveObjectSink ripSink(saveObject);
+  mosslet::encoders::SaveObjectSink ripSink(saveObject);
   mosslet::encoders::CommandSink& sink =
       rip ? static_cast<mosslet::encoders::CommandSink&>(ripSink) : fileSink;
   mosslet::encoders::ColourCounts counts{};

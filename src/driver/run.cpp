@@ -37,15 +37,6 @@ bool InputExists(const std::string& name) {
   return !S_ISDIR(info.st_mode);
 }
 
-class SaveObjectSink final : public encoders::CommandSink {
- public:
-  explicit SaveObjectSink(rip::SaveObject& saveObject) : saveObject_(saveObject) {}
-  void WriteText(std::string_view text) override { saveObject_.WriteText(text); }
-
- private:
-  rip::SaveObject& saveObject_;
-};
-
 struct PictureOutcome {
   std::uint16_t result;
   std::uint16_t width;
@@ -124,7 +115,7 @@ int RunConversion(std::span<const std::string_view> args) {
   // An empty picture gets its frame of commands and nothing to draw.
   if (width > 0 && height > 0) {
     encoders::ColourCounts counts{};
-    SaveObjectSink sink(saveObject);
+    encoders::SaveObjectSink sink(saveObject);
     encoders::EncodeJob job{surface, width, height, settings.xOffset, settings.yOffset, sink, counts};
     encoders::RunEncoder(settings.scanType, job);
   }

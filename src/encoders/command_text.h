@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "encoders/command_sink.h"
@@ -38,9 +39,8 @@ class CommandText {
       text_[length_++] = '0';
       text_[length_++] = '0';
     } else if (value < 1296) {
-      const std::size_t at = static_cast<std::size_t>(2 * value);
-      text_[length_++] = kTwoDigits.digits[at];
-      text_[length_++] = kTwoDigits.digits[at + 1];
+      std::memcpy(text_.data() + length_, kTwoDigits.digits.data() + 2 * value, 2);
+      length_ += 2;
     } else {
       constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
       char reversed[8];
@@ -54,7 +54,14 @@ class CommandText {
     return *this;
   }
 
-  void SendTo(CommandSink& sink) const { sink.WriteText(std::string_view(text_.data(), length_)); }
+  void SendTo(CommandSink& sink) const {
+    const std::string_view text(text_.data(), length_);
+    if (rip::SaveObject* file = sink.DirectFile()) {
+      file->WriteText(text);  // inline: most texts go straight into its buffer
+    } else {
+      sink.WriteText(text);
+    }
+  }
 
  private:
   // Two letters and at most four numbers of six digits each.

@@ -32,24 +32,30 @@ inline ClippedRange ClipRange(std::uint16_t first, std::uint16_t last, int limit
   return range;
 }
 
-/// Bit i set when row[from + i] is `colour`, for the up to 64 pixels from
-/// `from` that lie before `end`.
-inline std::uint64_t ColourMask(const std::uint8_t* row, int from, int end, std::uint8_t colour) {
+/// Bit i set when row[at + i] is `colour`, for the 64 pixels from `at`.
+inline std::uint64_t ColourMask64(const std::uint8_t* row, int at, std::uint8_t colour) {
   std::uint64_t mask = 0;
-  if (end - from >= 64) {
 #if defined(__SSE2__)
-    const __m128i pattern = _mm_set1_epi8(static_cast<char>(colour));
-    for (int part = 0; part < 4; ++part) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + from + 16 * part));
-      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
-      mask |= static_cast<std::uint64_t>(bits) << (16 * part);
-    }
-    return mask;
-#endif
+  const __m128i pattern = _mm_set1_epi8(static_cast<char>(colour));
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * part));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    mask |= static_cast<std::uint64_t>(bits) << (16 * part);
   }
-  const int count = std::min(end - from, 64);
-  for (int i = 0; i < count; ++i) {
+#else
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(row[at + i] == colour) << i;
+#endif
+  return mask;
+}
+
+/// Bit i set when row[from + i] is `colour`, for the up to 64 pixels from
+/// `from` that lie before `end`. Never reads outside row[0..end-1].
+inline std::uint64_t ColourMask(const std::uint8_t* row, int from, int end, std::uint8_t colour) {
+  if (end - from >= 64) return ColourMask64(row, from, colour);
+  // Fewer than 64 left: the row's last 64 pixels, shifted down to `from`.
+  if (end >= 64) return ColourMask64(row, end - 64, colour) >> (from - (end - 64));
+  std::uint64_t mask = 0;
+  for (int i = 0; from + i < end; ++i) {
     mask |= static_cast<std::uint64_t>(row[from + i] == colour) << i;
   }
   return mask;

@@ -6,8 +6,15 @@
 // shorter. So each row is cut into its maximal runs once, and the runs are
 // written grouped by colour, ascending, each group left to right.
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "encoders/encoder_output.h"
 #include "encoders/scan_types.h"
@@ -21,66 +28,104 @@ struct Run {
   std::uint16_t end;
 };
 
-/// The maximal runs of one row, grouped by colour in ascending order.
+// The surface holds colour indexes 0..15 only.
+constexpr unsigned kColours = 16;
+
+/// Bit i set when row[at + i] differs from row[at + i + 1], for 64 pixels.
+std::uint64_t ChangeMask64(const std::uint8_t* row, int at) {
+  std::uint64_t same = 0;
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const std::uint8_t* bytes = row + at + 16 * part;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
+    same |= static_cast<std::uint64_t>(bits) << (16 * part);
+  }
+#else
+  for (int i = 0; i < 64; ++i) same |= static_cast<std::uint64_t>(row[at + i] == row[at + i + 1]) << i;
+#endif
+  return ~same;
+}
+
+/// Bit i set when pixel from + i is the last of its run: the row's last pixel
+/// or one whose right neighbour differs. Up to 64 pixels before `width`; never
+/// reads outside row[0..width-1].
+std::uint64_t RunEndMask(const std::uint8_t* row, int from, int width) {
+  if (width - from > 64) return ChangeMask64(row, from);
+  const int left = width - from;  // 1 to 64 pixels, the row's last among them
+  const std::uint64_t last = std::uint64_t{1} << (left - 1);
+  if (left == 1) return last;
+  if (width >= 65) {
+    // The changes of the row's last 65 pixels, shifted down to `from`.
+    const int at = width - 65;
+    return (ChangeMask64(row, at) >> (from - at)) | last;
+  }
+  std::uint64_t ends = last;
+  for (int i = 0; i + 1 < left; ++i) {
+    ends |= static_cast<std::uint64_t>(row[from + i] != row[from + i + 1]) << i;
+  }
+  return ends;
+}
+
+/// The maximal runs of one row, grouped by colour, each group left to right.
 class RowRuns {
  public:
+  // Runs of one colour are at least two pixels apart, so a row holds at most
+  // (width + 1) / 2 of them.
   explicit RowRuns(int width)
-      : runs_(static_cast<std::size_t>(width)), sorted_(static_cast<std::size_t>(width)) {}
+      : width_(static_cast<std::size_t>(width)),
+        room_(width_ / 2 + 1),
+        runs_(kColours * room_) {}
 
-  /// Cuts row[0..width-1] into runs; colours above `largestColour` and
-  /// `skipColour` are left out.
-  void Cut(const std::uint8_t* row, int width, unsigned largestColour, unsigned skipColour) {
+  /// Cuts row[0..width-1] into runs.
+  void Cut(const std::uint8_t* row) {
     count_.fill(0);
-    std::size_t total = 0;
-    int x = 0;
-    while (x < width) {
-      const std::uint8_t colour = row[x];
-      const int start = x;
-      while (x + 1 < width && row[x + 1] == colour) ++x;
-      if (colour <= largestColour && colour != skipColour) {
-        runs_[total++] = {colour, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x)};
-        ++count_[colour];
+    const int width = static_cast<int>(width_);
+    int start = 0;
+    for (int from = 0; from < width; from += 64) {
+      for (std::uint64_t ends = RunEndMask(row, from, width); ends != 0; ends &= ends - 1) {
+        const int end = from + std::countr_zero(ends);
+        const unsigned colour = row[end] & (kColours - 1);
+        runs_[colour * room_ + count_[colour]++] = {static_cast<std::uint16_t>(start),
+                                                     static_cast<std::uint16_t>(end)};
+        start = end + 1;
       }
-      ++x;
-    }
-    std::array<std::uint32_t, 257> at{};
-    for (unsigned c = 0; c < 256; ++c) at[c + 1] = at[c] + count_[c];
-    begin_ = at;
-    for (std::size_t i = 0; i < total; ++i) {
-      sorted_[at[runs_[i].colour]++] = {runs_[i].start, runs_[i].end};
     }
   }
 
-  /// The runs of `colour`, left to right.
-  [[nodiscard]] const Run* Begin(unsigned colour) const { return sorted_.data() + begin_[colour]; }
-  [[nodiscard]] const Run* End(unsigned colour) const {
-    return sorted_.data() + begin_[colour + 1];
-  }
+  /// The runs of `colour` (below 16), left to right.
+  [[nodiscard]] const Run* Begin(unsigned colour) const { return runs_.data() + colour * room_; }
+  [[nodiscard]] const Run* End(unsigned colour) const { return Begin(colour) + count_[colour]; }
 
  private:
-  struct ColouredRun {
-    std::uint8_t colour;
-    std::uint16_t start;
-    std::uint16_t end;
-  };
-  std::vector<ColouredRun> runs_;
-  std::vector<Run> sorted_;
-  std::array<std::uint32_t, 256> count_{};
-  std::array<std::uint32_t, 257> begin_{};
+  std::size_t width_;
+  std::size_t room_;
+  std::vector<Run> runs_;  // kColours groups of room_ runs each
+  std::array<std::uint32_t, kColours> count_{};
 };
 
-/// Writes the runs of every colour but `background` on row y and paints them
-/// in `paint`.
+/// Writes the runs of every colour up to `largestColour` but `background` on
+/// row y and paints them in `paint`.
 void WriteRowRuns(const EncodeJob& job, detail::RowSegmentWriter& writer, RowRuns& runs, int y,
                   int width, unsigned largestColour, unsigned background, std::uint8_t paint) {
   std::uint8_t* row = job.surface.Row(y);
-  runs.Cut(row, width, largestColour, background);
-  for (unsigned c = 0; c <= largestColour; ++c) {
-    if (c == background) continue;
+  runs.Cut(row);
+  const unsigned lastColour = std::min(largestColour, kColours - 1);
+  for (unsigned c = 0; c <= lastColour; ++c) {
+    if (c == background || runs.Begin(c) == runs.End(c)) continue;
+    writer.SetDrawColour(c);
     for (const Run* run = runs.Begin(c); run != runs.End(c); ++run) {
-      writer.SetDrawColour(c);
       writer.WriteRowSegment(y, run->start, run->end);
-      for (int x = run->start; x <= run->end; ++x) row[x] = paint;
+    }
+  }
+  // Every run but the background's has been written, so the whole row is
+  // painted; a colour above largestColour (none on this surface) would stay.
+  if (lastColour == kColours - 1) {
+    std::memset(row, paint, static_cast<std::size_t>(width));
+  } else {
+    for (int x = 0; x < width; ++x) {
+      if (row[x] <= lastColour) row[x] = paint;
     }
   }
 }

@@ -73,7 +73,14 @@ void ScanRectangles(EncodeJob& job) {
         // Painted straight on the raster: the solid fill that FillOver would
         // leave set is used by nothing afterwards.
         const auto span = static_cast<std::size_t>(right - left + 1);
-        for (int y = top; y <= bottom; ++y) std::memset(surface.Row(y) + left, bg, span);
+        for (int y = top; y <= bottom; ++y) {
+          std::uint8_t* paint = surface.Row(y) + left;
+          if (span <= 8) {
+            for (std::size_t i = 0; i < span; ++i) paint[i] = bg;  // most bars are this small
+          } else {
+            std::memset(paint, bg, span);
+          }
+        }
         remaining -= static_cast<std::uint32_t>(span) * static_cast<std::uint32_t>(bottom - top + 1);
         x = right + 1;
       }

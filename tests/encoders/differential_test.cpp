@@ -220,7 +220,7 @@ TEST_P(GeneratedPictures, MatchTheReference) {
   for (int n = 0; n < kPictures && failures < 3; ++n) {
     int width = 0;
     int height = 0;
-    switch (n % 6) {
+    switch (n % 7) {
       case 0:
         width = 1;
         height = Uniform(random, 1, 48);
@@ -233,12 +233,17 @@ TEST_P(GeneratedPictures, MatchTheReference) {
         width = Uniform(random, 1, 6);
         height = Uniform(random, 1, 6);
         break;
+      case 3:
+        // Wider than the encoders' 64-pixel blocks, with a last block cut short.
+        width = Uniform(random, 60, 200);
+        height = Uniform(random, 1, 8);
+        break;
       default:
         width = Uniform(random, 1, 64);
         height = Uniform(random, 1, 48);
         break;
     }
-    const Family family = kFamilies[(n / 6) % 6];
+    const Family family = kFamilies[(n / 7) % 6];
     const Picture picture = Generate(random, family, width, height);
     const auto& offset = offsets[static_cast<std::size_t>(Uniform(random, 0, 7))];
     const std::string label = std::string(FamilyName(family)) + " " + std::to_string(width) + "x" +

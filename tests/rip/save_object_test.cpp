@@ -396,21 +396,25 @@ TEST(RipSaveObjectShortcut, PackedTableAgreesWithTheClassifier) {
   }
 }
 
-TEST(RipSaveObjectShortcut, NulTestAndShortCopyOnEveryLength) {
+TEST(RipSaveObjectShortcut, ShortCopyOnEveryLengthStopsAtAnyNul) {
+  // Bytes next to the NUL test's borders: 0x01 and 0x80 must not look like a NUL.
+  constexpr char kFill[] = {'A', '\x01', '\x80', '\xFF', '\x81', '|', '\x7F'};
   for (std::size_t length = 2; length <= 16; ++length) {
-    std::string text(length, 'a');
-    EXPECT_FALSE(detail::HasNul(text.data(), length)) << length;
-    for (std::size_t at = 0; at < length; ++at) {
-      std::string withNul = text;
-      withNul[at] = '\0';
-      EXPECT_TRUE(detail::HasNul(withNul.data(), length)) << length << " at " << at;
+    for (char fill : kFill) {
+      std::string text(length, fill);
+      for (std::size_t i = 0; i < length; i += 2) text[i] = static_cast<char>('A' + i);
+      char out[20];
+      std::memset(out, '.', sizeof out);
+      ASSERT_TRUE(detail::CopyShortWithoutNul(out, text.data(), length)) << length;
+      EXPECT_EQ(std::string(out, length), text);
+      EXPECT_EQ(out[length], '.') << "wrote past the text of length " << length;
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string withNul = text;
+        withNul[at] = '\0';
+        EXPECT_FALSE(detail::CopyShortWithoutNul(out, withNul.data(), length))
+            << length << " at " << at;
+      }
     }
-    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i);
-    char out[20];
-    std::memset(out, '.', sizeof out);
-    detail::CopyShort(out, text.data(), length);
-    EXPECT_EQ(std::string(out, length), text);
-    EXPECT_EQ(out[length], '.');
   }
 }
 

@@ -56,36 +56,30 @@ inline constexpr std::array<bool, 256> kPackedLevel0 = [] {
   return packed;
 }();
 
-/// Whether any of the first `length` (2 to 16) characters is a NUL.
-inline bool HasNul(const char* text, std::size_t length) {
-  const auto hasZeroByte = [](std::uint64_t v) {
-    return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
+/// Copies 2 to 16 characters (the destination has room for 16) unless one of
+/// them is a NUL; false, with the destination's contents undefined, if so. Two
+/// overlapping words cover every length, and a word has a NUL exactly when
+/// (v - 0x01..01) & ~v & 0x80..80 is not zero.
+inline bool CopyShortWithoutNul(char* destination, const char* source, std::size_t length) {
+  const auto copyWords = [&](auto word, auto ones) {
+    using Word = decltype(word);
+    constexpr std::size_t kSize = sizeof(Word);
+    Word head;
+    Word tail;
+    std::memcpy(&head, source, kSize);
+    std::memcpy(&tail, source + length - kSize, kSize);
+    const Word highs = static_cast<Word>(ones << 7);
+    if ((static_cast<Word>(head - ones) & static_cast<Word>(~head) & highs) != 0 ||
+        (static_cast<Word>(tail - ones) & static_cast<Word>(~tail) & highs) != 0) {
+      return false;
+    }
+    std::memcpy(destination, &head, kSize);
+    std::memcpy(destination + length - kSize, &tail, kSize);
+    return true;
   };
-  if (length >= 8) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + length - 8, 8);
-    return hasZeroByte(head) || hasZeroByte(tail);
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    if (text[i] == '\0') return true;
-  }
-  return false;
-}
-
-/// Copies 2 to 16 characters; the destination has room for 16.
-inline void CopyShort(char* destination, const char* source, std::size_t length) {
-  if (length >= 8) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, source, 8);
-    std::memcpy(&tail, source + length - 8, 8);
-    std::memcpy(destination, &head, 8);
-    std::memcpy(destination + length - 8, &tail, 8);
-    return;
-  }
-  for (std::size_t i = 0; i < length; ++i) destination[i] = source[i];
+  if (length >= 8) return copyWords(std::uint64_t{}, std::uint64_t{0x0101010101010101ULL});
+  if (length >= 4) return copyWords(std::uint32_t{}, std::uint32_t{0x01010101U});
+  return copyWords(std::uint16_t{}, std::uint16_t{0x0101U});
 }
 
 }  // namespace detail
@@ -120,8 +114,8 @@ class SaveObject {
     if (length >= 2 && length <= 16 && fd_ >= 0 && column_ > 0 && lineLength_ > 0 &&
         column_ + static_cast<int>(length) <= lineLength_ && text[0] == '|' &&
         detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
-        kBufferSize - bufferPos_ >= 16 && !detail::HasNul(text.data(), length)) {
-      detail::CopyShort(buffer_.get() + bufferPos_, text.data(), length);
+        kBufferSize - bufferPos_ >= 16 &&
+        detail::CopyShortWithoutNul(buffer_.get() + bufferPos_, text.data(), length)) {
       bufferPos_ += length;
       column_ += static_cast<int>(length);
       return;
