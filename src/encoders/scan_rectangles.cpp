@@ -70,22 +70,21 @@ void ScanRectangles(EncodeJob& job) {
           lastFill = c;
         }
         detail::WriteBar(job, left, top, right, bottom);
-        // Painted straight on the raster: the solid fill that FillOver would
-        // leave set is used by nothing afterwards.
+        // Only the rows below need painting now: the walk goes on right of
+        // this bar, and to the searches for the other colours a pixel of this
+        // colour is no match, just as the background is. The whole picture is
+        // painted at the end.
         const auto span = static_cast<std::size_t>(right - left + 1);
-        for (int y = top; y <= bottom; ++y) {
-          std::uint8_t* paint = surface.Row(y) + left;
-          if (span <= 8) {
-            for (std::size_t i = 0; i < span; ++i) paint[i] = bg;  // most bars are this small
-          } else {
-            std::memset(paint, bg, span);
-          }
-        }
+        for (int y = top + 1; y <= bottom; ++y) std::memset(surface.Row(y) + left, bg, span);
         remaining -= static_cast<std::uint32_t>(span) * static_cast<std::uint32_t>(bottom - top + 1);
         x = right + 1;
       }
     }
   }
+  // Every colour but the background has been covered: the picture is now all
+  // background, as painting each bar with FillOver would have left it. (The
+  // solid fill that FillOver would leave set is used by nothing afterwards.)
+  for (int y = 0; y < height; ++y) std::memset(surface.Row(y), bg, static_cast<std::size_t>(width));
 }
 
 }  // namespace mosslet::encoders

@@ -396,6 +396,36 @@ TEST(RipSaveObjectShortcut, PackedTableAgreesWithTheClassifier) {
   }
 }
 
+TEST(RipSaveObjectShortcut, PackedTextsLayOutAsWriteTextDoes) {
+  // Packed commands of every length from 2 to 16, so that lines end at every
+  // column, in front of and after a flowing text and a level-1 command.
+  std::vector<std::string> texts;
+  for (int n = 0; n < 400; ++n) {
+    const std::size_t length = 2 + static_cast<std::size_t>(n * 7 % 15);
+    std::string text = "|" + std::string(1, "BLXcS*#"[n % 7]);
+    while (text.size() < length) text += static_cast<char>('0' + n % 10);
+    texts.push_back(text);
+    if (n % 97 == 0) texts.emplace_back("|THello|World!");
+    if (n % 89 == 0) texts.emplace_back("|1K");
+  }
+  for (std::int16_t lineLength : {std::int16_t{0}, std::int16_t{1}, std::int16_t{17},
+                                  std::int16_t{20}, std::int16_t{72}, std::int16_t{255}}) {
+    TempFolder folder;
+    const std::string path = folder.File("packed.rip");
+    SaveObject save;
+    ASSERT_TRUE(save.Create(path, lineLength));
+    for (const std::string& text : texts) {
+      if (text.size() <= 16 && detail::kPackedLevel0[static_cast<unsigned char>(text[1])]) {
+        save.WritePackedText(text);
+      } else {
+        save.WriteText(text);
+      }
+    }
+    save.Close();
+    EXPECT_EQ(ReadBytes(path), WriteFile(lineLength, texts)) << "line length " << lineLength;
+  }
+}
+
 TEST(RipSaveObjectShortcut, ShortCopyOnEveryLengthStopsAtAnyNul) {
   // Bytes next to the NUL test's borders: 0x01 and 0x80 must not look like a NUL.
   constexpr char kFill[] = {'A', '\x01', '\x80', '\xFF', '\x81', '|', '\x7F'};

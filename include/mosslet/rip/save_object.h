@@ -11,6 +11,7 @@
 // pipe, a terminal, /dev/stdout) is written directly.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,27 @@ inline constexpr std::array<bool, 256> kPackedLevel0 = [] {
   }
   return packed;
 }();
+
+/// Copies 2 to 16 characters; the destination has room for 16. Two
+/// overlapping words cover every length.
+inline void CopyShort(char* destination, const char* source, std::size_t length) {
+  const auto copyWords = [&](auto word) {
+    constexpr std::size_t kSize = sizeof(word);
+    decltype(word) head;
+    decltype(word) tail;
+    std::memcpy(&head, source, kSize);
+    std::memcpy(&tail, source + length - kSize, kSize);
+    std::memcpy(destination, &head, kSize);
+    std::memcpy(destination + length - kSize, &tail, kSize);
+  };
+  if (length >= 8) {
+    copyWords(std::uint64_t{});
+  } else if (length >= 4) {
+    copyWords(std::uint32_t{});
+  } else {
+    copyWords(std::uint16_t{});
+  }
+}
 
 /// Copies 2 to 16 characters (the destination has room for 16) unless one of
 /// them is a NUL; false, with the destination's contents undefined, if so. Two
@@ -116,6 +138,25 @@ class SaveObject {
         detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
         kBufferSize - bufferPos_ >= 16 &&
         detail::CopyShortWithoutNul(buffer_.get() + bufferPos_, text.data(), length)) {
+      bufferPos_ += length;
+      column_ += static_cast<int>(length);
+      return;
+    }
+    WriteTextInFull(text);
+  }
+
+  /// WriteText for a text that the caller knows to be 2 to 16 characters with
+  /// no NUL, "|" and then the letter of a command packed on its line (any
+  /// one-letter command but "|T" and "|@"): the same bytes with fewer checks.
+  /// A text that is not so must go to WriteText.
+  void WritePackedText(std::string_view text) {
+    const std::size_t length = text.size();
+    assert(length >= 2 && length <= 16 && text[0] == '|' &&
+           detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
+           text.find('\0') == std::string_view::npos);
+    if (column_ > 0 && column_ + static_cast<int>(length) <= lineLength_ && fd_ >= 0 &&
+        kBufferSize - bufferPos_ >= 16) {
+      detail::CopyShort(buffer_.get() + bufferPos_, text.data(), length);
       bufferPos_ += length;
       column_ += static_cast<int>(length);
       return;
