@@ -154,12 +154,22 @@ class SaveObject {
     assert(length >= 2 && length <= 16 && text[0] == '|' &&
            detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
            text.find('\0') == std::string_view::npos);
-    if (column_ > 0 && column_ + static_cast<int>(length) <= lineLength_ && fd_ >= 0 &&
-        kBufferSize - bufferPos_ >= 16) {
-      detail::CopyShort(buffer_.get() + bufferPos_, text.data(), length);
-      bufferPos_ += length;
-      column_ += static_cast<int>(length);
-      return;
+    if (column_ > 0 && fd_ >= 0 && kBufferSize - bufferPos_ >= 19) {
+      char* out = buffer_.get() + bufferPos_;
+      if (column_ + static_cast<int>(length) <= lineLength_) {
+        detail::CopyShort(out, text.data(), length);
+        bufferPos_ += length;
+        column_ += static_cast<int>(length);
+        return;
+      }
+      if (static_cast<int>(length) + 1 <= lineLength_) {
+        // It opens the next line, after its "!".
+        std::memcpy(out, "\r\n!", 3);
+        detail::CopyShort(out + 3, text.data(), length);
+        bufferPos_ += length + 3;
+        column_ = static_cast<int>(length) + 1;
+        return;
+      }
     }
     WriteTextInFull(text);
   }
