@@ -21,3 +21,9 @@ endif()
 add_library(mosslet_options INTERFACE)
 target_link_libraries(mosslet_options INTERFACE
   $<BUILD_INTERFACE:mosslet_warnings> $<BUILD_INTERFACE:mosslet_sanitizers>)
+
+# The programs (not the library, not the tests) link this as well.
+add_library(mosslet_program_options INTERFACE)
+if(MOSSLET_STATIC_RUNTIME)
+  target_link_options(mosslet_program_options INTERFACE -static-libstdc++ -static-libgcc)
+endif()

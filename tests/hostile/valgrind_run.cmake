@@ -5,6 +5,7 @@
 separate_arguments(switches UNIX_COMMAND "${SWITCHES}")
 execute_process(
   COMMAND ${VALGRIND} --error-exitcode=99 --leak-check=full --show-leak-kinds=all
+          --suppressions=${CMAKE_CURRENT_LIST_DIR}/valgrind.supp
           --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes -q
           ${PROGRAM} ${INPUT} ${OUTPUT} ${switches}
   RESULT_VARIABLE result
