@@ -12,9 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "encoders/encoder_output.h"
 #include "encoders/scan_types.h"
@@ -30,43 +27,6 @@ struct Run {
 
 // The surface holds colour indexes 0..15 only.
 constexpr unsigned kColours = 16;
-
-/// Bit i set when row[at + i] differs from row[at + i + 1], for 64 pixels.
-std::uint64_t ChangeMask64(const std::uint8_t* row, int at) {
-  std::uint64_t same = 0;
-#if defined(__SSE2__)
-  for (int part = 0; part < 4; ++part) {
-    const std::uint8_t* bytes = row + at + 16 * part;
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
-    same |= static_cast<std::uint64_t>(bits) << (16 * part);
-  }
-#else
-  for (int i = 0; i < 64; ++i) same |= static_cast<std::uint64_t>(row[at + i] == row[at + i + 1]) << i;
-#endif
-  return ~same;
-}
-
-/// Bit i set when pixel from + i is the last of its run: the row's last pixel
-/// or one whose right neighbour differs. Up to 64 pixels before `width`; never
-/// reads outside row[0..width-1].
-std::uint64_t RunEndMask(const std::uint8_t* row, int from, int width) {
-  if (width - from > 64) return ChangeMask64(row, from);
-  const int left = width - from;  // 1 to 64 pixels, the row's last among them
-  const std::uint64_t last = std::uint64_t{1} << (left - 1);
-  if (left == 1) return last;
-  if (width >= 65) {
-    // The changes of the row's last 65 pixels, shifted down to `from`.
-    const int at = width - 65;
-    return (ChangeMask64(row, at) >> (from - at)) | last;
-  }
-  std::uint64_t ends = last;
-  for (int i = 0; i + 1 < left; ++i) {
-    ends |= static_cast<std::uint64_t>(row[from + i] != row[from + i + 1]) << i;
-  }
-  return ends;
-}
 
 /// The maximal runs of one row, grouped by colour, each group left to right.
 class RowRuns {
@@ -84,7 +44,7 @@ class RowRuns {
     const int width = static_cast<int>(width_);
     int start = 0;
     for (int from = 0; from < width; from += 64) {
-      for (std::uint64_t ends = RunEndMask(row, from, width); ends != 0; ends &= ends - 1) {
+      for (std::uint64_t ends = detail::RunEndMask(row, from, width); ends != 0; ends &= ends - 1) {
         const int end = from + std::countr_zero(ends);
         const unsigned colour = row[end] & (kColours - 1);
         runs_[colour * room_ + count_[colour]++] = {static_cast<std::uint16_t>(start),

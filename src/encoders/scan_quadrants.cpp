@@ -39,21 +39,42 @@ class AreaTree {
   static constexpr std::size_t kFan = 8;
   static constexpr unsigned kLeafBits = 24;  // a quadrant has fewer pixels
 
-  void Reset(std::size_t leafCount) {
+  /// Room for trees of up to `leafCount` leaves, so that growing from one
+  /// colour to the next never moves the levels to memory not yet touched.
+  void Reserve(std::size_t leafCount) {
     std::size_t depth = 0;
     std::size_t count = std::max<std::size_t>(leafCount, 1);
     for (;;) {
       const std::size_t padded = (count + kFan - 1) / kFan * kFan;
       if (levels_.size() <= depth) levels_.emplace_back();
-      levels_[depth].assign(padded, 0);
+      levels_[depth].reserve(padded);
+      ++depth;
+      if (count == 1) break;
+      count = padded / kFan;
+    }
+  }
+
+  /// Makes the tree hold `leafCount` leaves, leaf k keyed by area(k), and
+  /// builds the nodes above them.
+  template <typename AreaOf>
+  void Build(std::size_t leafCount, AreaOf area) {
+    std::size_t depth = 0;
+    std::size_t count = std::max<std::size_t>(leafCount, 1);
+    for (;;) {
+      const std::size_t padded = (count + kFan - 1) / kFan * kFan;
+      if (levels_.size() <= depth) levels_.emplace_back();
+      // Every place is written below, so the resize need not clear them.
+      levels_[depth].resize(padded);
+      std::fill(levels_[depth].begin() + static_cast<std::ptrdiff_t>(count),
+                levels_[depth].end(), 0);
       ++depth;
       if (count == 1) break;
       count = padded / kFan;
     }
     levels_.resize(depth);
-  }
-  void SetLeaf(std::size_t leaf, std::uint32_t area) { levels_[0][leaf] = Key(leaf, area); }
-  void Build() {
+    std::uint64_t* leaves = levels_[0].data();
+    for (std::size_t k = 0; k < leafCount; ++k) leaves[k] = Key(k, area(k));
+    if (leafCount == 0) leaves[0] = 0;
     for (std::size_t level = 1; level < levels_.size(); ++level) {
       const std::vector<std::uint64_t>& below = levels_[level - 1];
       std::vector<std::uint64_t>& above = levels_[level];
@@ -144,13 +165,22 @@ class AreaTree {
 
 class QuadrantCover {
  public:
-  QuadrantCover(EncodeJob& job, int width, int height, std::uint8_t bg)
+  /// `largest` is the most pixels any of the quadrants will have.
+  QuadrantCover(EncodeJob& job, int width, int height, std::uint8_t bg, std::size_t largest)
       : job_(job),
         bg_(bg),
         lastFill_(bg),
         // A search stops at the first candidate whose tenfold area is greater
         // than the picture's area.
         stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 + 1) {
+    // Each quadrant and each colour reuses the memory of the one before: a
+    // vector that grew would move to pages never touched yet, and a fresh
+    // page costs more than the work done on it.
+    runs_.reserve(largest);
+    reaches_.reserve(largest);
+    slot_.reserve(largest);
+    positions_.reserve(largest);
+    tree_.Reserve(largest);
   }
 
   void Cover(int left, int top, int right, int bottom) {
@@ -169,14 +199,6 @@ class QuadrantCover {
   }
 
  private:
-  // A pixel's candidate: its run (of its own colour, to the quadrant's right
-  // edge) and its reach (rows from it down that carry its colour over the
-  // whole run). Both are 0 once the pixel is painted over.
-  struct Cell {
-    std::uint16_t run;
-    std::uint16_t reach;
-  };
-
   [[nodiscard]] bool Covered(unsigned colour) const {
     return colour != bg_ && ColourPresent(job_.counts, static_cast<std::uint8_t>(colour)) &&
            colourBegin_[colour + 1] != colourBegin_[colour];
@@ -188,7 +210,7 @@ class QuadrantCover {
   /// Row y of the quadrant on the surface, from its left column.
   [[nodiscard]] std::uint8_t* Pixels(int y) const { return rows_[static_cast<std::size_t>(y)]; }
   [[nodiscard]] std::uint32_t Area(std::size_t i) const {
-    return static_cast<std::uint32_t>(cells_[i].run) * cells_[i].reach;
+    return static_cast<std::uint32_t>(runs_[i]) * reaches_[i];
   }
 
   /// Rows from (x, y) down that carry `colour` over at least `run` columns,
@@ -197,27 +219,36 @@ class QuadrantCover {
   [[nodiscard]] int MeasureReach(int x, int y, std::uint8_t colour, std::uint16_t run) const {
     int below = y + 1;
     while (below < height_ && Pixels(below)[x] == colour) {
-      const Cell& cell = cells_[Index(x, below)];
-      if (cell.run < run) break;
-      below += cell.reach;
+      const std::size_t i = Index(x, below);
+      if (runs_[i] < run) break;
+      below += reaches_[i];
     }
     return below - y;
   }
 
   // Measures every pixel's run and, when some colour is to be covered, buckets
   // the pixels of the colours to cover in row-major order and measures their
-  // reaches. False when there is nothing to cover.
+  // reaches. False when there is nothing to cover. The work goes run by run:
+  // a run's pixels share their colour, their bucket is consecutive, and the
+  // rows below decide their reaches together.
   bool Survey() {
     const std::size_t total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    cells_.resize(total);
+    runs_.resize(total);
+    reaches_.resize(total);
     std::array<std::uint32_t, 256> count{};
     for (int y = 0; y < height_; ++y) {
       const std::uint8_t* row = Pixels(y);
-      std::uint16_t run = 0;
-      for (int x = width_ - 1; x >= 0; --x) {
-        run = (x + 1 < width_ && row[x + 1] == row[x]) ? static_cast<std::uint16_t>(run + 1) : 1;
-        cells_[Index(x, y)].run = run;
-        ++count[row[x]];
+      std::uint16_t* runs = runs_.data() + Index(0, y);
+      int start = 0;
+      for (int from = 0; from < width_; from += 64) {
+        for (std::uint64_t ends = detail::RunEndMask(row, from, width_); ends != 0;
+             ends &= ends - 1) {
+          const int end = from + std::countr_zero(ends);
+          const int length = end - start + 1;
+          for (int k = 0; k < length; ++k) runs[start + k] = static_cast<std::uint16_t>(length - k);
+          count[row[end]] += static_cast<std::uint32_t>(length);
+          start = end + 1;
+        }
       }
     }
     std::array<bool, 256> covered{};
@@ -229,52 +260,71 @@ class QuadrantCover {
     }
     if (!anything) return false;
 
-    // Only the colours to cover get places; every other pixel is put in one
-    // spare place past the end, so that the loop needs no branch.
+    // Only the colours to cover get places, in row-major order.
     colourBegin_[0] = 0;
     for (unsigned c = 0; c < 256; ++c) {
       colourBegin_[c + 1] = colourBegin_[c] + (covered[c] ? count[c] : 0);
     }
-    const std::uint32_t spare = colourBegin_[256];
     slot_.resize(total);
-    positions_.resize(static_cast<std::size_t>(spare) + 1);
+    positions_.resize(colourBegin_[256]);
     std::array<std::uint32_t, 256> at{};
-    std::array<std::uint32_t, 256> step{};
-    for (unsigned c = 0; c < 256; ++c) {
-      at[c] = covered[c] ? colourBegin_[c] : spare;
-      step[c] = covered[c] ? 1 : 0;
-    }
+    std::copy(colourBegin_.begin(), colourBegin_.end() - 1, at.begin());
     for (int y = 0; y < height_; ++y) {
       const std::uint8_t* row = Pixels(y);
-      for (int x = 0; x < width_; ++x) {
-        const std::size_t i = Index(x, y);
+      const std::size_t rowStart = Index(0, y);
+      for (int x = 0; x < width_;) {
+        const int length = runs_[rowStart + static_cast<std::size_t>(x)];
         const std::uint8_t colour = row[x];
-        const std::uint32_t rank = at[colour];
-        positions_[rank] = static_cast<std::uint32_t>(i);
-        slot_[i] = rank - colourBegin_[colour];  // read only for the colours to cover
-        at[colour] += step[colour];
+        if (covered[colour]) {
+          const auto first = static_cast<std::uint32_t>(rowStart) + static_cast<std::uint32_t>(x);
+          const std::uint32_t rank = at[colour];
+          const std::uint32_t leaf = rank - colourBegin_[colour];
+          for (int k = 0; k < length; ++k) {
+            positions_[rank + static_cast<std::uint32_t>(k)] = first + static_cast<std::uint32_t>(k);
+            slot_[first + static_cast<std::uint32_t>(k)] = leaf + static_cast<std::uint32_t>(k);
+          }
+          at[colour] = rank + static_cast<std::uint32_t>(length);
+        }
+        x += length;
       }
     }
     // Bottom-up, so that every reach can jump over the rows below it. Only the
-    // colours to cover are ever searched; no other cell's reach is read.
+    // colours to cover are ever searched; no other pixel's reach is read.
     for (int y = height_ - 1; y >= 0; --y) {
       const std::uint8_t* row = Pixels(y);
-      Cell* cells = cells_.data() + Index(0, y);
-      if (y + 1 == height_) {
-        for (int x = 0; x < width_; ++x) cells[x].reach = covered[row[x]] ? 1 : 0;
-        continue;
-      }
-      const std::uint8_t* below = Pixels(y + 1);
-      const Cell* belowCells = cells + width_;
-      for (int x = 0; x < width_; ++x) {
+      const std::size_t rowStart = Index(0, y);
+      const std::uint16_t* runs = runs_.data() + rowStart;
+      std::uint16_t* reaches = reaches_.data() + rowStart;
+      const std::uint8_t* below = y + 1 < height_ ? Pixels(y + 1) : nullptr;
+      const std::uint16_t* belowRuns = runs + width_;
+      const std::uint16_t* belowReaches = reaches + width_;
+      for (int x = 0; x < width_;) {
+        const int length = runs[x];
+        const int end = x + length - 1;
         const std::uint8_t colour = row[x];
         if (!covered[colour]) {
-          cells[x].reach = 0;
-        } else if (below[x] != colour || belowCells[x].run < cells[x].run) {
-          cells[x].reach = 1;  // the common end, found without a loop
+          std::fill_n(reaches + x, length, std::uint16_t{0});
+        } else if (below == nullptr || below[end] != colour) {
+          std::fill_n(reaches + x, length, std::uint16_t{1});
         } else {
-          cells[x].reach = static_cast<std::uint16_t>(MeasureReach(x, y, colour, cells[x].run));
+          // The run below that holds this run's last pixel reaches at least as
+          // far right; pixels of this run over it go on down, the others end
+          // here. Where both runs end together, a pixel's span is the same as
+          // the one below it, and so is its reach but for its own row.
+          int over = end;
+          while (over > x && below[over - 1] == colour) --over;
+          std::fill_n(reaches + x, over - x, std::uint16_t{1});
+          if (belowRuns[end] == 1) {
+            for (int k = over; k <= end; ++k) {
+              reaches[k] = static_cast<std::uint16_t>(belowReaches[k] + 1);
+            }
+          } else {
+            for (int k = over; k <= end; ++k) {
+              reaches[k] = static_cast<std::uint16_t>(MeasureReach(k, y, colour, runs[k]));
+            }
+          }
         }
+        x += length;
       }
     }
     return true;
@@ -283,17 +333,15 @@ class QuadrantCover {
   void CoverColour(std::uint8_t colour) {
     const std::uint32_t first = colourBegin_[colour];
     const std::uint32_t count = colourBegin_[colour + 1u] - first;
-    tree_.Reset(count);
-    for (std::uint32_t k = 0; k < count; ++k) tree_.SetLeaf(k, Area(positions_[first + k]));
-    tree_.Build();
+    tree_.Build(count, [&](std::size_t k) { return Area(positions_[first + k]); });
     while (tree_.MaxArea() != 0) {
       const std::size_t leaf =
           tree_.MaxArea() >= stopArea_ ? tree_.FirstAtLeast(stopArea_) : tree_.LastOfMax();
       const std::size_t i = positions_[first + leaf];
       const int x0 = static_cast<int>(i % static_cast<std::size_t>(width_));
       const int y0 = static_cast<int>(i / static_cast<std::size_t>(width_));
-      const int x1 = x0 + cells_[i].run - 1;
-      const int y1 = y0 + cells_[i].reach - 1;
+      const int x1 = x0 + runs_[i] - 1;
+      const int y1 = y0 + reaches_[i] - 1;
       if (colour != lastFill_) {
         detail::WriteFillStyle(job_, colour);
         lastFill_ = colour;
@@ -321,14 +369,16 @@ class QuadrantCover {
     prefixStart_.resize(static_cast<std::size_t>(y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
       // The bar's pixels on this row are consecutive leaves of the colour.
-      std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
-                cells_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, Cell{0, 0});
+      std::fill(runs_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
+                runs_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, 0);
+      std::fill(reaches_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
+                reaches_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, 0);
       tree_.ClearRange(slot_[Index(x0, y)], slot_[Index(x1, y)]);
       // The run to the bar's left now ends where the bar begins.
       const std::uint8_t* row = Pixels(y);
       int x = x0 - 1;
       while (x >= 0 && row[x] == colour) {
-        cells_[Index(x, y)].run = static_cast<std::uint16_t>(x0 - x);
+        runs_[Index(x, y)] = static_cast<std::uint16_t>(x0 - x);
         --x;
       }
       prefixStart_[static_cast<std::size_t>(y - y0)] = x + 1;
@@ -338,7 +388,7 @@ class QuadrantCover {
     for (int y = y1; y >= y0; --y) {
       for (int x = prefixStart_[static_cast<std::size_t>(y - y0)]; x < x0; ++x) {
         const std::size_t i = Index(x, y);
-        cells_[i].reach = static_cast<std::uint16_t>(MeasureReach(x, y, colour, cells_[i].run));
+        reaches_[i] = static_cast<std::uint16_t>(MeasureReach(x, y, colour, runs_[i]));
         RefreshArea(i);
       }
     }
@@ -349,9 +399,9 @@ class QuadrantCover {
       const int need = std::max(1, x0 - x + 1);
       for (int y = y0 - 1; y >= 0; --y) {
         const std::size_t i = Index(x, y);
-        if (Pixels(y)[x] != colour || cells_[i].run < need) break;
-        if (y + cells_[i].reach > y0) {
-          cells_[i].reach = static_cast<std::uint16_t>(y0 - y);
+        if (Pixels(y)[x] != colour || runs_[i] < need) break;
+        if (y + reaches_[i] > y0) {
+          reaches_[i] = static_cast<std::uint16_t>(y0 - y);
           RefreshArea(i);
         }
       }
@@ -366,7 +416,11 @@ class QuadrantCover {
   int top_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<Cell> cells_;
+  // A pixel's candidate: its run (of its own colour, to the quadrant's right
+  // edge) and its reach (rows from it down that carry its colour over the
+  // whole run). Both are 0 once the pixel is painted over.
+  std::vector<std::uint16_t> runs_;
+  std::vector<std::uint16_t> reaches_;
   std::vector<std::uint32_t> slot_;       // a pixel's leaf in its colour's tree
   std::vector<std::uint32_t> positions_;  // pixels bucketed by colour, row-major
   std::array<std::uint32_t, 257> colourBegin_{};
@@ -392,7 +446,8 @@ void ScanQuadrants(EncodeJob& job) {
   // earlier ones; with a width or height of 1 that bound is 0, not -1.
   const int midX = std::max(width / 2 - 1, 0);
   const int midY = std::max(height / 2 - 1, 0);
-  QuadrantCover cover(job, width, height, bg);
+  const auto largest = static_cast<std::size_t>(width - midX) * static_cast<std::size_t>(height - midY);
+  QuadrantCover cover(job, width, height, bg, largest);
   cover.Cover(0, 0, midX, midY);
   cover.Cover(midX, 0, width - 1, midY);
   cover.Cover(0, midY, midX, height - 1);
