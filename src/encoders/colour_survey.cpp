@@ -1,5 +1,6 @@
 #include "encoders/colour_survey.h"
 
+#include <array>
 #include <cstring>
 
 #include "encoders/raster_access.h"
@@ -17,9 +18,31 @@ std::uint8_t CountColours(const GraphicsSurface& surface, ColourCounts& counts, 
   const ClippedRange rows = ClipRange(top, bottom, surface.Height());
   const ClippedRange columns = ClipRange(left, right, surface.Width());
   if (!rows.Empty() && !columns.Empty()) {
-    for (int y = rows.first; y <= rows.last; ++y) {
-      const std::uint8_t* row = surface.Row(y);
-      for (int x = columns.first; x <= columns.last; ++x) ++counts[row[x]];
+    const int width = columns.last - columns.first + 1;
+    const int height = rows.last - rows.first + 1;
+    if (width >= 64 && width * height >= 4096) {
+      // Four tables taken in turn, so that a run of one colour does not make
+      // each count wait for the one before.
+      std::array<std::array<std::uint32_t, 256>, 4> part{};
+      for (int y = rows.first; y <= rows.last; ++y) {
+        const std::uint8_t* row = surface.Row(y) + columns.first;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+          ++part[0][row[x]];
+          ++part[1][row[x + 1]];
+          ++part[2][row[x + 2]];
+          ++part[3][row[x + 3]];
+        }
+        for (; x < width; ++x) ++part[0][row[x]];
+      }
+      for (std::size_t c = 0; c < counts.size(); ++c) {
+        counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
+      }
+    } else {
+      for (int y = rows.first; y <= rows.last; ++y) {
+        const std::uint8_t* row = surface.Row(y);
+        for (int x = columns.first; x <= columns.last; ++x) ++counts[row[x]];
+      }
     }
   }
   // Strictly greater replaces, so ties go to the lowest index and an empty

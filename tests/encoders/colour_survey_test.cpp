@@ -93,6 +93,33 @@ TEST_P(SurveyTest, WholeSurfaceOfOneColourIsCountedInFull) {
   EXPECT_TRUE(ColourPresent(counts, 9));
 }
 
+TEST(CountColoursLargeAreas, AgreeWithTheReference) {
+  // Large rectangles take the shipped count's four-table path; odd widths and
+  // left edges off a multiple of four leave pixels for its tail loop.
+  GraphicsSurface surface = OpenTestSurface();
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      // Mostly long runs of a few colours, with some noise.
+      const unsigned colour = (seed >> 28) < 3 ? (seed >> 20) & 15 : ((x / 37 + y / 23) % 5) * 3;
+      surface.Row(y)[x] = static_cast<std::uint8_t>(colour);
+    }
+  }
+  const PixelRect areas[] = {{0, 0, 639, 479},   {3, 5, 200, 300},    {1, 0, 64, 479},
+                             {575, 400, 639, 479}, {2, 7, 639, 479},     {100, 100, 163, 163}};
+  for (const PixelRect& area : areas) {
+    ColourCounts shipped{};
+    ColourCounts literal{};
+    const std::uint8_t shippedBest =
+        CountColours(surface, shipped, area.left, area.top, area.right, area.bottom);
+    const std::uint8_t literalBest =
+        reference::CountColours(surface, literal, area.left, area.top, area.right, area.bottom);
+    EXPECT_EQ(shippedBest, literalBest) << area.left << "," << area.top;
+    EXPECT_EQ(shipped, literal) << area.left << "," << area.top;
+  }
+}
+
 struct RunCase {
   const char* name;
   std::string row;
