@@ -21,6 +21,10 @@
 #include <bit>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "encoders/encoder_output.h"
 #include "encoders/scan_types.h"
 
@@ -29,6 +33,52 @@ namespace mosslet::encoders {
 namespace {
 
 constexpr unsigned kCoveredColours = 16;
+
+/// out[k] = first - k for k < count: the run lengths of a run, left to right.
+void FillDown(std::uint16_t* out, int count, int first) {
+  int k = 0;
+#if defined(__SSE2__)
+  __m128i value = _mm_sub_epi16(_mm_set1_epi16(static_cast<short>(first)),
+                                _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m128i step = _mm_set1_epi16(8);
+  for (; k + 8 <= count; k += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), value);
+    value = _mm_sub_epi16(value, step);
+  }
+#endif
+  for (; k < count; ++k) out[k] = static_cast<std::uint16_t>(first - k);
+}
+
+/// out[k] = first + k for k < count.
+void FillUp(std::uint32_t* out, int count, std::uint32_t first) {
+  int k = 0;
+#if defined(__SSE2__)
+  __m128i value = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128i step = _mm_set1_epi32(4);
+  for (; k + 4 <= count; k += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), value);
+    value = _mm_add_epi32(value, step);
+  }
+#endif
+  for (; k < count; ++k) out[k] = first + static_cast<std::uint32_t>(k);
+}
+
+/// The first column s >= from such that row[s..end] all have the colour of
+/// row[end]; reads nothing outside row[0..end].
+int SameColourFrom(const std::uint8_t* row, int from, int end) {
+  const std::uint8_t colour = row[end];
+  int last = end;  // row[last..end] are known to match
+  while (last > from) {
+    const int low = std::max(from, last - 64);  // look at row[low..last-1]
+    const std::uint64_t matches = detail::ColourMask(row, low, last, colour);
+    const int span = last - low;
+    // Matching pixels that touch `last`, counted down from bit span - 1.
+    const int run = std::countl_one(matches << (64 - span));
+    last -= run;
+    if (run < span) break;
+  }
+  return last;
+}
 
 /// Max tree over one colour's candidates in row-major order. A leaf holds its
 /// candidate's area above its own leaf number, so the root is at once the
@@ -245,7 +295,7 @@ class QuadrantCover {
              ends &= ends - 1) {
           const int end = from + std::countr_zero(ends);
           const int length = end - start + 1;
-          for (int k = 0; k < length; ++k) runs[start + k] = static_cast<std::uint16_t>(length - k);
+          FillDown(runs + start, length, length);
           count[row[end]] += static_cast<std::uint32_t>(length);
           start = end + 1;
         }
@@ -279,10 +329,8 @@ class QuadrantCover {
           const auto first = static_cast<std::uint32_t>(rowStart) + static_cast<std::uint32_t>(x);
           const std::uint32_t rank = at[colour];
           const std::uint32_t leaf = rank - colourBegin_[colour];
-          for (int k = 0; k < length; ++k) {
-            positions_[rank + static_cast<std::uint32_t>(k)] = first + static_cast<std::uint32_t>(k);
-            slot_[first + static_cast<std::uint32_t>(k)] = leaf + static_cast<std::uint32_t>(k);
-          }
+          FillUp(positions_.data() + rank, length, first);
+          FillUp(slot_.data() + first, length, leaf);
           at[colour] = rank + static_cast<std::uint32_t>(length);
         }
         x += length;
@@ -311,8 +359,7 @@ class QuadrantCover {
           // far right; pixels of this run over it go on down, the others end
           // here. Where both runs end together, a pixel's span is the same as
           // the one below it, and so is its reach but for its own row.
-          int over = end;
-          while (over > x && below[over - 1] == colour) --over;
+          const int over = SameColourFrom(below, x, end);
           std::fill_n(reaches + x, over - x, std::uint16_t{1});
           if (belowRuns[end] == 1) {
             for (int k = over; k <= end; ++k) {
