@@ -6,8 +6,13 @@
 // is therefore fixed by the candidates' areas alone: the first candidate in
 // row-major order whose tenfold area exceeds the picture's area, or else the
 // last candidate of the largest area. So instead of replaying the scan, each
-// quadrant keeps every pixel's run length, reach and area, and a max tree
-// over one colour's areas in row-major order answers each search.
+// quadrant keeps every pixel's run length and reach, and a max tree over one
+// colour's areas in row-major order answers each search. The tree stores no
+// leaves: a pixel's area is its run times its reach while it still has the
+// colour, else 0, and the tree keeps the largest of every eight pixels of a
+// row and upward from there. The memory that a search needs is then about
+// four bytes a pixel, which matters as much as the work: on a fresh page the
+// first touch costs more than what is done on it.
 //
 // Painting a bar over changes candidates only in two places: on the bar's
 // rows, the pixels to its left whose run reached into it (their run now ends
@@ -33,6 +38,7 @@ namespace mosslet::encoders {
 namespace {
 
 constexpr unsigned kCoveredColours = 16;
+constexpr int kGroup = 8;  // pixels of a row under one stored node
 
 /// out[k] = first - k for k < count: the run lengths of a run, left to right.
 void FillDown(std::uint16_t* out, int count, int first) {
@@ -47,20 +53,6 @@ void FillDown(std::uint16_t* out, int count, int first) {
   }
 #endif
   for (; k < count; ++k) out[k] = static_cast<std::uint16_t>(first - k);
-}
-
-/// out[k] = first + k for k < count.
-void FillUp(std::uint32_t* out, int count, std::uint32_t first) {
-  int k = 0;
-#if defined(__SSE2__)
-  __m128i value = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
-  const __m128i step = _mm_set1_epi32(4);
-  for (; k + 4 <= count; k += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), value);
-    value = _mm_add_epi32(value, step);
-  }
-#endif
-  for (; k < count; ++k) out[k] = first + static_cast<std::uint32_t>(k);
 }
 
 /// The first column s >= from such that row[s..end] all have the colour of
@@ -80,51 +72,31 @@ int SameColourFrom(const std::uint8_t* row, int from, int end) {
   return last;
 }
 
-/// Max tree over one colour's candidates in row-major order. A leaf holds its
-/// candidate's area above its own leaf number, so the root is at once the
-/// largest area and, among equal areas, the last leaf; eight children to a
-/// node keep the tree shallow.
-class AreaTree {
+/// Max tree over the nodes that each hold the largest key of eight pixels, in
+/// row-major order; eight children to a node keep it shallow. A pixel's key
+/// is its area above its own number, so that the root is at once the largest
+/// area and, among equal areas, the last pixel that has it.
+class GroupTree {
  public:
   static constexpr std::size_t kFan = 8;
-  static constexpr unsigned kLeafBits = 24;  // a quadrant has fewer pixels
+  static constexpr unsigned kPixelBits = 24;  // a quadrant has fewer pixels
 
-  /// Room for trees of up to `leafCount` leaves, so that growing from one
-  /// colour to the next never moves the levels to memory not yet touched.
-  void Reserve(std::size_t leafCount) {
-    std::size_t depth = 0;
-    std::size_t count = std::max<std::size_t>(leafCount, 1);
-    for (;;) {
-      const std::size_t padded = (count + kFan - 1) / kFan * kFan;
-      if (levels_.size() <= depth) levels_.emplace_back();
-      levels_[depth].reserve(padded);
-      ++depth;
-      if (count == 1) break;
-      count = padded / kFan;
-    }
+  /// The key of pixel `pixel` with `area`; an area of 0 keys as 0, so a pixel
+  /// with nothing left never wins a tie.
+  static std::uint64_t Key(std::size_t pixel, std::uint32_t area) {
+    return area == 0 ? 0 : (static_cast<std::uint64_t>(area) << kPixelBits) | pixel;
   }
 
-  /// Makes the tree hold `leafCount` leaves, leaf k keyed by area(k), and
-  /// builds the nodes above them.
-  template <typename AreaOf>
-  void Build(std::size_t leafCount, AreaOf area) {
-    std::size_t depth = 0;
-    std::size_t count = std::max<std::size_t>(leafCount, 1);
-    for (;;) {
-      const std::size_t padded = (count + kFan - 1) / kFan * kFan;
-      if (levels_.size() <= depth) levels_.emplace_back();
-      // Every place is written below, so the resize need not clear them.
-      levels_[depth].resize(padded);
-      std::fill(levels_[depth].begin() + static_cast<std::ptrdiff_t>(count),
-                levels_[depth].end(), 0);
-      ++depth;
-      if (count == 1) break;
-      count = padded / kFan;
-    }
-    levels_.resize(depth);
-    std::uint64_t* leaves = levels_[0].data();
-    for (std::size_t k = 0; k < leafCount; ++k) leaves[k] = Key(k, area(k));
-    if (leafCount == 0) leaves[0] = 0;
+  /// Room for trees of up to `nodeCount` nodes, so that no tree moves to
+  /// memory not yet touched.
+  void Reserve(std::size_t nodeCount) { Shape(nodeCount, false); }
+
+  /// Makes the tree `nodeCount` nodes wide, all 0, for the caller to write
+  /// keys through Nodes() before it calls BuildAbove().
+  void Resize(std::size_t nodeCount) { Shape(nodeCount, true); }
+  [[nodiscard]] std::uint64_t* Nodes() { return levels_[0].data(); }
+
+  void BuildAbove() {
     for (std::size_t level = 1; level < levels_.size(); ++level) {
       const std::vector<std::uint64_t>& below = levels_[level - 1];
       std::vector<std::uint64_t>& above = levels_[level];
@@ -133,34 +105,10 @@ class AreaTree {
       }
     }
   }
-  void Update(std::size_t leaf, std::uint32_t area) {
-    std::uint64_t oldValue = levels_[0][leaf];
-    std::uint64_t newValue = Key(leaf, area);
-    levels_[0][leaf] = newValue;
-    std::size_t node = leaf;
-    for (std::size_t level = 1; level < levels_.size(); ++level) {
-      node /= kFan;
-      const std::uint64_t current = levels_[level][node];
-      std::uint64_t updated = 0;
-      if (newValue > current) {
-        updated = newValue;
-      } else if (oldValue == current) {
-        // The group's largest went down: look at the whole group again.
-        updated = GroupMax(levels_[level - 1].data() + node * kFan);
-      } else {
-        break;  // neither the old nor the new value is the group's largest
-      }
-      if (updated == current) break;  // nothing above changes either
-      levels_[level][node] = updated;
-      oldValue = current;
-      newValue = updated;
-    }
-  }
-  /// Sets the leaves first..last to 0 and brings the nodes above them up to
-  /// date, one group at a time.
-  void ClearRange(std::size_t first, std::size_t last) {
-    std::fill(levels_[0].begin() + static_cast<std::ptrdiff_t>(first),
-              levels_[0].begin() + static_cast<std::ptrdiff_t>(last) + 1, 0);
+
+  /// Brings the levels above nodes first..last up to date after the caller
+  /// changed them.
+  void Refresh(std::size_t first, std::size_t last) {
     for (std::size_t level = 1; level < levels_.size(); ++level) {
       first /= kFan;
       last /= kFan;
@@ -173,17 +121,19 @@ class AreaTree {
       if (!changed) break;  // nothing above changes either
     }
   }
-  /// The largest area of any leaf; 0 when every candidate is gone.
+
+  /// The largest area of all; 0 when every candidate is gone.
   [[nodiscard]] std::uint32_t MaxArea() const {
-    return static_cast<std::uint32_t>(levels_.back()[0] >> kLeafBits);
+    return static_cast<std::uint32_t>(levels_.back()[0] >> kPixelBits);
   }
-  /// The last leaf of the largest area.
+  /// The last pixel that has the largest area.
   [[nodiscard]] std::size_t LastOfMax() const {
-    return static_cast<std::size_t>(levels_.back()[0] & ((std::uint64_t{1} << kLeafBits) - 1));
+    return static_cast<std::size_t>(levels_.back()[0] & ((std::uint64_t{1} << kPixelBits) - 1));
   }
-  /// The first leaf of at least `least`; MaxArea() must be at least `least`.
+
+  /// The first node of at least `least`; MaxArea() must be at least `least`.
   [[nodiscard]] std::size_t FirstAtLeast(std::uint32_t least) const {
-    const std::uint64_t key = static_cast<std::uint64_t>(least) << kLeafBits;
+    const std::uint64_t key = static_cast<std::uint64_t>(least) << kPixelBits;
     std::size_t node = 0;
     for (std::size_t level = levels_.size() - 1; level-- > 0;) {
       const std::uint64_t* group = levels_[level].data() + node * kFan;
@@ -195,10 +145,24 @@ class AreaTree {
   }
 
  private:
-  // An area of 0 keys as 0, so a leaf that is gone never wins a tie.
-  static std::uint64_t Key(std::size_t leaf, std::uint32_t area) {
-    return area == 0 ? 0 : (static_cast<std::uint64_t>(area) << kLeafBits) | leaf;
+  void Shape(std::size_t nodeCount, bool resize) {
+    std::size_t depth = 0;
+    std::size_t count = std::max<std::size_t>(nodeCount, 1);
+    for (;;) {
+      const std::size_t padded = (count + kFan - 1) / kFan * kFan;
+      if (levels_.size() <= depth) levels_.emplace_back();
+      if (resize) {
+        levels_[depth].assign(padded, 0);
+      } else {
+        levels_[depth].reserve(padded);
+      }
+      ++depth;
+      if (count == 1) break;
+      count = padded / kFan;
+    }
+    if (resize) levels_.resize(depth);
   }
+
   // In pairs, so that the comparisons do not wait on one another.
   static std::uint64_t GroupMax(const std::uint64_t* group) {
     static_assert(kFan == 8);
@@ -209,13 +173,13 @@ class AreaTree {
     return std::max(std::max(a, b), std::max(c, d));
   }
 
-  // levels_[0] are the leaves; the last level is the one root.
+  // levels_[0] are the nodes over the pixels; the last level is the one root.
   std::vector<std::vector<std::uint64_t>> levels_;
 };
 
 class QuadrantCover {
  public:
-  /// `largest` is the most pixels any of the quadrants will have.
+  /// `largest` is the most pixels, rows padded to eight, of any quadrant.
   QuadrantCover(EncodeJob& job, int width, int height, std::uint8_t bg, std::size_t largest)
       : job_(job),
         bg_(bg),
@@ -224,13 +188,10 @@ class QuadrantCover {
         // than the picture's area.
         stopArea_(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) / 10 + 1) {
     // Each quadrant and each colour reuses the memory of the one before: a
-    // vector that grew would move to pages never touched yet, and a fresh
-    // page costs more than the work done on it.
+    // vector that grew would move to pages never touched yet.
     runs_.reserve(largest);
     reaches_.reserve(largest);
-    slot_.reserve(largest);
-    positions_.reserve(largest);
-    tree_.Reserve(largest);
+    tree_.Reserve(largest / kGroup);
   }
 
   void Cover(int left, int top, int right, int bottom) {
@@ -238,23 +199,23 @@ class QuadrantCover {
     top_ = top;
     width_ = right - left + 1;
     height_ = bottom - top + 1;
+    stride_ = (width_ + kGroup - 1) / kGroup * kGroup;
+    groupsPerRow_ = stride_ / kGroup;
     rows_.resize(static_cast<std::size_t>(height_));
+    changedFirst_.resize(static_cast<std::size_t>(height_));
+    changedLast_.resize(static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) {
       rows_[static_cast<std::size_t>(y)] = job_.surface.Row(top_ + y) + left_;
     }
     if (!Survey()) return;
     for (unsigned c = 0; c < kCoveredColours; ++c) {
-      if (Covered(c)) CoverColour(static_cast<std::uint8_t>(c));
+      if (covered_[c]) CoverColour(static_cast<std::uint8_t>(c));
     }
   }
 
  private:
-  [[nodiscard]] bool Covered(unsigned colour) const {
-    return colour != bg_ && ColourPresent(job_.counts, static_cast<std::uint8_t>(colour)) &&
-           colourBegin_[colour + 1] != colourBegin_[colour];
-  }
   [[nodiscard]] std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) +
            static_cast<std::size_t>(x);
   }
   /// Row y of the quadrant on the surface, from its left column.
@@ -262,9 +223,42 @@ class QuadrantCover {
   [[nodiscard]] std::uint32_t Area(std::size_t i) const {
     return static_cast<std::uint32_t>(runs_[i]) * reaches_[i];
   }
+  [[nodiscard]] std::size_t GroupOf(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(groupsPerRow_) +
+           static_cast<std::size_t>(x / kGroup);
+  }
+
+  /// The key of the last pixel of the largest area among the pixels of
+  /// `colour` in group g of row y; 0 when there is none.
+  [[nodiscard]] std::uint64_t GroupKey(int y, int g, std::uint8_t colour) const {
+    const int x0 = g * kGroup;
+    const int count = std::min(kGroup, width_ - x0);
+    const std::uint8_t* row = Pixels(y) + x0;
+    const std::size_t i = Index(x0, y);
+    std::uint64_t best = 0;
+    for (int k = 0; k < count; ++k) {
+      const std::size_t at = i + static_cast<std::size_t>(k);
+      // A pixel that still has the colour has a run and a reach of 1 at least.
+      const std::uint64_t key =
+          row[k] == colour ? (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at : 0;
+      best = std::max(best, key);
+    }
+    return best;
+  }
+
+  /// Sets the tree's nodes for groups first..last of row y and the levels
+  /// above them.
+  void RefreshGroups(int y, int first, int last, std::uint8_t colour) {
+    const std::size_t rowGroup = GroupOf(0, y);
+    std::uint64_t* nodes = tree_.Nodes() + rowGroup;
+    for (int g = first; g <= last; ++g) {
+      nodes[g] = GroupKey(y, g, colour);
+    }
+    tree_.Refresh(rowGroup + static_cast<std::size_t>(first), rowGroup + static_cast<std::size_t>(last));
+  }
 
   /// Rows from (x, y) down that carry `colour` over at least `run` columns,
-  /// jumping over rows whose own reach is known to qualify. The cells below
+  /// jumping over rows whose own reach is known to qualify. The pixels below
   /// row y must be up to date.
   [[nodiscard]] int MeasureReach(int x, int y, std::uint8_t colour, std::uint16_t run) const {
     int below = y + 1;
@@ -276,13 +270,12 @@ class QuadrantCover {
     return below - y;
   }
 
-  // Measures every pixel's run and, when some colour is to be covered, buckets
-  // the pixels of the colours to cover in row-major order and measures their
-  // reaches. False when there is nothing to cover. The work goes run by run:
-  // a run's pixels share their colour, their bucket is consecutive, and the
-  // rows below decide their reaches together.
+  // Measures every pixel's run and, for the colours to cover, its reach; the
+  // padding past each row's end keeps run and reach 0. False when there is
+  // nothing to cover. The work goes run by run: a run's pixels share their
+  // colour, and the rows below decide their reaches together.
   bool Survey() {
-    const std::size_t total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    const std::size_t total = Index(0, height_);
     runs_.resize(total);
     reaches_.resize(total);
     std::array<std::uint32_t, 256> count{};
@@ -300,42 +293,17 @@ class QuadrantCover {
           start = end + 1;
         }
       }
+      std::fill(runs + width_, runs + stride_, std::uint16_t{0});
     }
-    std::array<bool, 256> covered{};
     bool anything = false;
+    covered_.fill(false);
     for (unsigned c = 0; c < kCoveredColours; ++c) {
-      covered[c] =
+      covered_[c] =
           c != bg_ && ColourPresent(job_.counts, static_cast<std::uint8_t>(c)) && count[c] != 0;
-      anything = anything || covered[c];
+      anything = anything || covered_[c];
     }
     if (!anything) return false;
 
-    // Only the colours to cover get places, in row-major order.
-    colourBegin_[0] = 0;
-    for (unsigned c = 0; c < 256; ++c) {
-      colourBegin_[c + 1] = colourBegin_[c] + (covered[c] ? count[c] : 0);
-    }
-    slot_.resize(total);
-    positions_.resize(colourBegin_[256]);
-    std::array<std::uint32_t, 256> at{};
-    std::copy(colourBegin_.begin(), colourBegin_.end() - 1, at.begin());
-    for (int y = 0; y < height_; ++y) {
-      const std::uint8_t* row = Pixels(y);
-      const std::size_t rowStart = Index(0, y);
-      for (int x = 0; x < width_;) {
-        const int length = runs_[rowStart + static_cast<std::size_t>(x)];
-        const std::uint8_t colour = row[x];
-        if (covered[colour]) {
-          const auto first = static_cast<std::uint32_t>(rowStart) + static_cast<std::uint32_t>(x);
-          const std::uint32_t rank = at[colour];
-          const std::uint32_t leaf = rank - colourBegin_[colour];
-          FillUp(positions_.data() + rank, length, first);
-          FillUp(slot_.data() + first, length, leaf);
-          at[colour] = rank + static_cast<std::uint32_t>(length);
-        }
-        x += length;
-      }
-    }
     // Bottom-up, so that every reach can jump over the rows below it. Only the
     // colours to cover are ever searched; no other pixel's reach is read.
     for (int y = height_ - 1; y >= 0; --y) {
@@ -344,13 +312,13 @@ class QuadrantCover {
       const std::uint16_t* runs = runs_.data() + rowStart;
       std::uint16_t* reaches = reaches_.data() + rowStart;
       const std::uint8_t* below = y + 1 < height_ ? Pixels(y + 1) : nullptr;
-      const std::uint16_t* belowRuns = runs + width_;
-      const std::uint16_t* belowReaches = reaches + width_;
+      const std::uint16_t* belowRuns = runs + stride_;
+      const std::uint16_t* belowReaches = reaches + stride_;
       for (int x = 0; x < width_;) {
         const int length = runs[x];
         const int end = x + length - 1;
         const std::uint8_t colour = row[x];
-        if (!covered[colour]) {
+        if (!covered_[colour]) {
           std::fill_n(reaches + x, length, std::uint16_t{0});
         } else if (below == nullptr || below[end] != colour) {
           std::fill_n(reaches + x, length, std::uint16_t{1});
@@ -373,20 +341,60 @@ class QuadrantCover {
         }
         x += length;
       }
+      std::fill(reaches + width_, reaches + stride_, std::uint16_t{0});
     }
     return true;
   }
 
+  void BuildTree(std::uint8_t colour) {
+    tree_.Resize(GroupOf(0, height_));
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* row = Pixels(y);
+      const std::size_t rowGroup = GroupOf(0, y);
+      std::uint64_t* nodes = tree_.Nodes() + rowGroup;
+      for (int x = 0; x < width_; x += 64) {
+        // Groups without a pixel of the colour stay 0.
+        std::uint64_t matches = detail::ColourMask(row, x, width_, colour);
+        // One bit for each group of eight that has a pixel of the colour.
+        matches |= matches >> 4;
+        matches |= matches >> 2;
+        matches |= matches >> 1;
+        matches &= 0x0101010101010101ULL;
+        auto groups = static_cast<unsigned>((matches * 0x0102040810204080ULL) >> 56);
+        for (; groups != 0; groups &= groups - 1) {
+          const int g = x / kGroup + std::countr_zero(groups);
+          nodes[g] = GroupKey(y, g, colour);
+        }
+      }
+    }
+    tree_.BuildAbove();
+  }
+
   void CoverColour(std::uint8_t colour) {
-    const std::uint32_t first = colourBegin_[colour];
-    const std::uint32_t count = colourBegin_[colour + 1u] - first;
-    tree_.Build(count, [&](std::size_t k) { return Area(positions_[first + k]); });
+    BuildTree(colour);
     while (tree_.MaxArea() != 0) {
-      const std::size_t leaf =
-          tree_.MaxArea() >= stopArea_ ? tree_.FirstAtLeast(stopArea_) : tree_.LastOfMax();
-      const std::size_t i = positions_[first + leaf];
-      const int x0 = static_cast<int>(i % static_cast<std::size_t>(width_));
-      const int y0 = static_cast<int>(i / static_cast<std::size_t>(width_));
+      const std::uint32_t best = tree_.MaxArea();
+      const bool early = best >= stopArea_;
+      int x0 = 0;
+      int y0 = 0;
+      if (!early) {
+        const std::size_t pixel = tree_.LastOfMax();
+        y0 = static_cast<int>(pixel / static_cast<std::size_t>(stride_));
+        x0 = static_cast<int>(pixel % static_cast<std::size_t>(stride_));
+      } else {
+        // The group's key names its last pixel of the largest area; the
+        // search stops at its first pixel that is large enough.
+        const std::size_t group = tree_.FirstAtLeast(stopArea_);
+        y0 = static_cast<int>(group / static_cast<std::size_t>(groupsPerRow_));
+        const int first = static_cast<int>(group % static_cast<std::size_t>(groupsPerRow_)) * kGroup;
+        const std::uint8_t* row = Pixels(y0);
+        x0 = -1;
+        for (int x = first; x < std::min(first + kGroup, width_) && x0 < 0; ++x) {
+          if (row[x] == colour && Area(Index(x, y0)) >= stopArea_) x0 = x;
+        }
+        if (x0 < 0) break;  // cannot be: the group's largest area is one of its pixels'
+      }
+      const std::size_t i = Index(x0, y0);
       const int x1 = x0 + runs_[i] - 1;
       const int y1 = y0 + reaches_[i] - 1;
       if (colour != lastFill_) {
@@ -408,19 +416,17 @@ class QuadrantCover {
     }
   }
 
-  void RefreshArea(std::size_t i) { tree_.Update(slot_[i], Area(i)); }
-
-  // Brings cells and the tree up to date after the bar (x0, y0)..(x1, y1) of
-  // `colour` has been painted in the background colour.
+  // Brings runs, reaches and the tree up to date after the bar (x0, y0)..
+  // (x1, y1) of `colour` has been painted in the background colour.
   void AfterBar(std::uint8_t colour, int x0, int y0, int x1, int y1) {
     prefixStart_.resize(static_cast<std::size_t>(y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
-      // The bar's pixels on this row are consecutive leaves of the colour.
-      std::fill(runs_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
-                runs_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, 0);
-      std::fill(reaches_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
-                reaches_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, 0);
-      tree_.ClearRange(slot_[Index(x0, y)], slot_[Index(x1, y)]);
+      std::uint16_t* runs = runs_.data() + Index(x0, y);
+      std::uint16_t* reaches = reaches_.data() + Index(x0, y);
+      for (int k = 0; k <= x1 - x0; ++k) {
+        runs[k] = 0;
+        reaches[k] = 0;
+      }
       // The run to the bar's left now ends where the bar begins.
       const std::uint8_t* row = Pixels(y);
       int x = x0 - 1;
@@ -436,12 +442,15 @@ class QuadrantCover {
       for (int x = prefixStart_[static_cast<std::size_t>(y - y0)]; x < x0; ++x) {
         const std::size_t i = Index(x, y);
         reaches_[i] = static_cast<std::uint16_t>(MeasureReach(x, y, colour, runs_[i]));
-        RefreshArea(i);
       }
+      RefreshGroups(y, prefixStart_[static_cast<std::size_t>(y - y0)] / kGroup, x1 / kGroup,
+                    colour);
     }
     // Above the bar, a span that meets the bar's columns can no longer reach
     // past the bar's top row. A column is left as soon as a pixel's span
     // falls short of the bar, since no span above can reach through it.
+    // Each row's changed columns are gathered, and its groups refreshed once.
+    int highest = y0;
     for (int x = prefixStart_[0]; x <= x1; ++x) {
       const int need = std::max(1, x0 - x + 1);
       for (int y = y0 - 1; y >= 0; --y) {
@@ -449,9 +458,23 @@ class QuadrantCover {
         if (Pixels(y)[x] != colour || runs_[i] < need) break;
         if (y + reaches_[i] > y0) {
           reaches_[i] = static_cast<std::uint16_t>(y0 - y);
-          RefreshArea(i);
+          if (y < highest) {
+            for (int r = y; r < highest; ++r) {
+              changedFirst_[static_cast<std::size_t>(r)] = width_;
+              changedLast_[static_cast<std::size_t>(r)] = -1;
+            }
+            highest = y;
+          }
+          changedFirst_[static_cast<std::size_t>(y)] =
+              std::min(changedFirst_[static_cast<std::size_t>(y)], x);
+          changedLast_[static_cast<std::size_t>(y)] = x;
         }
       }
+    }
+    for (int y = highest; y < y0; ++y) {
+      const int firstX = changedFirst_[static_cast<std::size_t>(y)];
+      const int lastX = changedLast_[static_cast<std::size_t>(y)];
+      if (firstX <= lastX) RefreshGroups(y, firstX / kGroup, lastX / kGroup, colour);
     }
   }
 
@@ -463,17 +486,19 @@ class QuadrantCover {
   int top_ = 0;
   int width_ = 0;
   int height_ = 0;
+  int stride_ = 0;  // the width padded to whole groups
+  int groupsPerRow_ = 0;
   // A pixel's candidate: its run (of its own colour, to the quadrant's right
   // edge) and its reach (rows from it down that carry its colour over the
   // whole run). Both are 0 once the pixel is painted over.
   std::vector<std::uint16_t> runs_;
   std::vector<std::uint16_t> reaches_;
-  std::vector<std::uint32_t> slot_;       // a pixel's leaf in its colour's tree
-  std::vector<std::uint32_t> positions_;  // pixels bucketed by colour, row-major
-  std::array<std::uint32_t, 257> colourBegin_{};
+  std::array<bool, 256> covered_{};
   std::vector<int> prefixStart_;
+  std::vector<int> changedFirst_;  // per row above a bar: its changed columns
+  std::vector<int> changedLast_;
   std::vector<std::uint8_t*> rows_;  // the quadrant's rows on the surface
-  AreaTree tree_;
+  GroupTree tree_;
 };
 
 }  // namespace
@@ -493,7 +518,8 @@ void ScanQuadrants(EncodeJob& job) {
   // earlier ones; with a width or height of 1 that bound is 0, not -1.
   const int midX = std::max(width / 2 - 1, 0);
   const int midY = std::max(height / 2 - 1, 0);
-  const auto largest = static_cast<std::size_t>(width - midX) * static_cast<std::size_t>(height - midY);
+  const auto largest = static_cast<std::size_t>((width - midX + kGroup - 1) / kGroup * kGroup) *
+                       static_cast<std::size_t>(height - midY);
   QuadrantCover cover(job, width, height, bg, largest);
   cover.Cover(0, 0, midX, midY);
   cover.Cover(midX, 0, width - 1, midY);
