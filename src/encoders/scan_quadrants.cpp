@@ -55,6 +55,11 @@ void FillDown(std::uint16_t* out, int count, int first) {
   for (; k < count; ++k) out[k] = static_cast<std::uint16_t>(first - k);
 }
 
+/// out[0..count-1] = value; most runs are short, too short to be worth a call.
+void Fill(std::uint16_t* out, int count, std::uint16_t value) {
+  for (int k = 0; k < count; ++k) out[k] = value;
+}
+
 /// The first column s >= from such that row[s..end] all have the colour of
 /// row[end]; reads nothing outside row[0..end].
 int SameColourFrom(const std::uint8_t* row, int from, int end) {
@@ -103,6 +108,30 @@ class GroupTree {
       for (std::size_t node = 0; node < below.size() / kFan; ++node) {
         above[node] = GroupMax(below.data() + node * kFan);
       }
+    }
+  }
+
+  /// Gives one node a new key and brings the levels above it up to date,
+  /// looking at a group again only where its largest went down.
+  void Set(std::size_t node, std::uint64_t key) {
+    std::uint64_t oldKey = levels_[0][node];
+    if (oldKey == key) return;
+    levels_[0][node] = key;
+    for (std::size_t level = 1; level < levels_.size(); ++level) {
+      node /= kFan;
+      const std::uint64_t current = levels_[level][node];
+      std::uint64_t updated = 0;
+      if (key > current) {
+        updated = key;
+      } else if (oldKey == current) {
+        updated = GroupMax(levels_[level - 1].data() + node * kFan);
+      } else {
+        break;  // neither the old nor the new key is the group's largest
+      }
+      if (updated == current) break;  // nothing above changes either
+      levels_[level][node] = updated;
+      oldKey = current;
+      key = updated;
     }
   }
 
@@ -250,11 +279,21 @@ class QuadrantCover {
   /// above them.
   void RefreshGroups(int y, int first, int last, std::uint8_t colour) {
     const std::size_t rowGroup = GroupOf(0, y);
-    std::uint64_t* nodes = tree_.Nodes() + rowGroup;
-    for (int g = first; g <= last; ++g) {
-      nodes[g] = GroupKey(y, g, colour);
+    if (first == last) {
+      tree_.Set(rowGroup + static_cast<std::size_t>(first), GroupKey(y, first, colour));
+      return;
     }
-    tree_.Refresh(rowGroup + static_cast<std::size_t>(first), rowGroup + static_cast<std::size_t>(last));
+    std::uint64_t* nodes = tree_.Nodes() + rowGroup;
+    bool changed = false;
+    for (int g = first; g <= last; ++g) {
+      const std::uint64_t key = GroupKey(y, g, colour);
+      changed = changed || nodes[g] != key;
+      nodes[g] = key;
+    }
+    if (changed) {
+      tree_.Refresh(rowGroup + static_cast<std::size_t>(first),
+                    rowGroup + static_cast<std::size_t>(last));
+    }
   }
 
   /// Rows from (x, y) down that carry `colour` over at least `run` columns,
@@ -319,16 +358,16 @@ class QuadrantCover {
         const int end = x + length - 1;
         const std::uint8_t colour = row[x];
         if (!covered_[colour]) {
-          std::fill_n(reaches + x, length, std::uint16_t{0});
+          Fill(reaches + x, length, 0);
         } else if (below == nullptr || below[end] != colour) {
-          std::fill_n(reaches + x, length, std::uint16_t{1});
+          Fill(reaches + x, length, 1);
         } else {
           // The run below that holds this run's last pixel reaches at least as
           // far right; pixels of this run over it go on down, the others end
           // here. Where both runs end together, a pixel's span is the same as
           // the one below it, and so is its reach but for its own row.
           const int over = SameColourFrom(below, x, end);
-          std::fill_n(reaches + x, over - x, std::uint16_t{1});
+          Fill(reaches + x, over - x, 1);
           if (belowRuns[end] == 1) {
             for (int k = over; k <= end; ++k) {
               reaches[k] = static_cast<std::uint16_t>(belowReaches[k] + 1);
