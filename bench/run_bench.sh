@@ -7,8 +7,8 @@
 #
 # BUILD_DIR (default build/release) is configured and built as Release.
 # RUNS (default 5) runs of each fast program, the best counted; the literal
-# reference runs once. LITERAL=0 leaves the literal reference out (it takes
-# minutes on the noisy pictures).
+# reference runs once, or best of 3 where one run takes under 5 s. LITERAL=0
+# leaves the literal reference out (it takes minutes on the noisy pictures).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +62,11 @@ for picture in "$work"/*.bmp; do
     lit="" litRatio=""
     if [ "$scan" = 4 ] && [ "$literal" = 1 ]; then
       lit=$("$bench/bench_time" 1 "$bench/bench_encode" "$picture" "$work/literal.txt" 4 literal | cut -d' ' -f1)
+      # A literal run under 5 s is cheap to repeat: best of 3, as the others.
+      if awk -v t="$lit" 'BEGIN {exit !(t < 5000)}'; then
+        again=$("$bench/bench_time" 2 "$bench/bench_encode" "$picture" "$work/literal.txt" 4 literal | cut -d' ' -f1)
+        lit=$(awk -v a="$lit" -v b="$again" 'BEGIN {print (b < a) ? b : a}')
+      fi
       litRatio=$(awk -v a="$lit" -v b="$ms" 'BEGIN {printf "%.0f", a / b}')
     fi
     echo "| $name | $scan | $bytes | $floor | $ms | $ratio | $peakMb | $lit | $litRatio |"
@@ -69,7 +74,7 @@ for picture in "$work"/*.bmp; do
 done
 echo
 if [ "$standIn" = 0 ]; then
-  echo "mosslet: \`$mosslet IN OUT [/M3] [/S2|/S3|/S4]\`, best of $runs runs; floor: best of $runs; literal: one run of the tests' reference encoder in-process (read, encode, write the texts)."
+  echo "mosslet: \`$mosslet IN OUT [/M3] [/S2|/S3|/S4]\`, best of $runs runs; floor: best of $runs; literal: the tests' reference encoder in-process (read, encode, write the texts), best of 3 where a run takes under 5 s, else one run."
 else
   echo "The converter did not build: the mosslet column is bench_encode writing through the RIP file writer in-process (stand-in), best of $runs runs."
 fi
