@@ -74,7 +74,7 @@ for picture in "$work"/*.bmp; do
 done
 echo
 if [ "$standIn" = 0 ]; then
-  echo "mosslet: \`$mosslet IN OUT [/M3] [/S2|/S3|/S4]\`, best of $runs runs; floor: best of $runs; literal: the tests' reference encoder in-process (read, encode, write the texts), best of 3 where a run takes under 5 s, else one run."
+  echo "mosslet: \`${mosslet#"$root"/} IN OUT [/M3] [/S2|/S3|/S4]\`, best of $runs runs; floor: best of $runs; literal: the tests' reference encoder in-process (read, encode, write the texts), best of 3 where a run takes under 5 s, else one run."
 else
   echo "The converter did not build: the mosslet column is bench_encode writing through the RIP file writer in-process (stand-in), best of $runs runs."
 fi
