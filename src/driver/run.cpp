@@ -116,7 +116,8 @@ int RunConversion(std::span<const std::string_view> args) {
   if (width > 0 && height > 0) {
     encoders::ColourCounts counts{};
     encoders::SaveObjectSink sink(saveObject);
-    encoders::EncodeJob job{surface, width, height, settings.xOffset, settings.yOffset, sink, counts};
+    encoders::EncodeJob job{surface,          width, height, settings.xOffset,
+                            settings.yOffset, sink,  counts};
     encoders::RunEncoder(settings.scanType, job);
   }
 

@@ -73,7 +73,8 @@ inline std::uint64_t ChangeMask64(const std::uint8_t* row, int at) {
     same |= static_cast<std::uint64_t>(bits) << (16 * part);
   }
 #else
-  for (int i = 0; i < 64; ++i) same |= static_cast<std::uint64_t>(row[at + i] == row[at + i + 1]) << i;
+  for (int i = 0; i < 64; ++i)
+    same |= static_cast<std::uint64_t>(row[at + i] == row[at + i + 1]) << i;
 #endif
   return ~same;
 }

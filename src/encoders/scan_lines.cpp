@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-
 #include "encoders/encoder_output.h"
 #include "encoders/scan_types.h"
 
@@ -34,9 +33,7 @@ class RowRuns {
   // Runs of one colour are at least two pixels apart, so a row holds at most
   // (width + 1) / 2 of them.
   explicit RowRuns(int width)
-      : width_(static_cast<std::size_t>(width)),
-        room_(width_ / 2 + 1),
-        runs_(kColours * room_) {}
+      : width_(static_cast<std::size_t>(width)), room_(width_ / 2 + 1), runs_(kColours * room_) {}
 
   /// Cuts row[0..width-1] into runs.
   void Cut(const std::uint8_t* row) {
@@ -48,7 +45,7 @@ class RowRuns {
         const int end = from + std::countr_zero(ends);
         const unsigned colour = row[end] & (kColours - 1);
         runs_[colour * room_ + count_[colour]++] = {static_cast<std::uint16_t>(start),
-                                                     static_cast<std::uint16_t>(end)};
+                                                    static_cast<std::uint16_t>(end)};
         start = end + 1;
       }
     }

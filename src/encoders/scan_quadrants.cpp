@@ -11,7 +11,7 @@
 // leaves: a pixel's area is its run times its reach while it still has the
 // colour, else 0, and the tree keeps the largest of every eight pixels of a
 // row and upward from there. The memory that a search needs is then about
-// four bytes a pixel, which matters as much as the work: on a fresh page the
+// five bytes a pixel, which matters as much as the work: on a fresh page the
 // first touch costs more than what is done on it.
 //
 // Painting a bar over changes candidates only in two places: on the bar's
@@ -269,7 +269,8 @@ class QuadrantCover {
       const std::size_t at = i + static_cast<std::size_t>(k);
       // A pixel that still has the colour has a run and a reach of 1 at least.
       const std::uint64_t key =
-          row[k] == colour ? (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at : 0;
+          row[k] == colour ? (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at
+                           : 0;
       best = std::max(best, key);
     }
     return best;
@@ -425,7 +426,8 @@ class QuadrantCover {
         // search stops at its first pixel that is large enough.
         const std::size_t group = tree_.FirstAtLeast(stopArea_);
         y0 = static_cast<int>(group / static_cast<std::size_t>(groupsPerRow_));
-        const int first = static_cast<int>(group % static_cast<std::size_t>(groupsPerRow_)) * kGroup;
+        const int first =
+            static_cast<int>(group % static_cast<std::size_t>(groupsPerRow_)) * kGroup;
         const std::uint8_t* row = Pixels(y0);
         x0 = -1;
         for (int x = first; x < std::min(first + kGroup, width_) && x0 < 0; ++x) {

@@ -76,7 +76,8 @@ void ScanRectangles(EncodeJob& job) {
         // painted at the end.
         const auto span = static_cast<std::size_t>(right - left + 1);
         for (int y = top + 1; y <= bottom; ++y) std::memset(surface.Row(y) + left, bg, span);
-        remaining -= static_cast<std::uint32_t>(span) * static_cast<std::uint32_t>(bottom - top + 1);
+        remaining -=
+            static_cast<std::uint32_t>(span) * static_cast<std::uint32_t>(bottom - top + 1);
         x = right + 1;
       }
     }

@@ -106,8 +106,8 @@ TEST(CountColoursLargeAreas, AgreeWithTheReference) {
       surface.Row(y)[x] = static_cast<std::uint8_t>(colour);
     }
   }
-  const PixelRect areas[] = {{0, 0, 639, 479},   {3, 5, 200, 300},    {1, 0, 64, 479},
-                             {575, 400, 639, 479}, {2, 7, 639, 479},     {100, 100, 163, 163}};
+  const PixelRect areas[] = {{0, 0, 639, 479},     {3, 5, 200, 300}, {1, 0, 64, 479},
+                             {575, 400, 639, 479}, {2, 7, 639, 479}, {100, 100, 163, 163}};
   for (const PixelRect& area : areas) {
     ColourCounts shipped{};
     ColourCounts literal{};

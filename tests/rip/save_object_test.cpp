@@ -390,8 +390,9 @@ namespace {
 TEST(RipSaveObjectShortcut, PackedTableAgreesWithTheClassifier) {
   for (unsigned c = 0; c < 256; ++c) {
     const char text[3] = {'|', static_cast<char>(c), '\0'};
-    const bool packed = c != '1' && c != '9' &&
-                        LineClassOf(ClassifyCommand(std::string_view(text, 2))) == LineClass::kPacked;
+    const bool packed =
+        c != '1' && c != '9' &&
+        LineClassOf(ClassifyCommand(std::string_view(text, 2))) == LineClass::kPacked;
     EXPECT_EQ(detail::kPackedLevel0[c], packed) << "|" << static_cast<char>(c);
   }
 }
