@@ -97,19 +97,9 @@ class GroupTree {
   void Reserve(std::size_t nodeCount) { Shape(nodeCount, false); }
 
   /// Makes the tree `nodeCount` nodes wide, all 0, for the caller to write
-  /// keys through Nodes() before it calls BuildAbove().
+  /// keys through Nodes() and then Refresh() the range it wrote.
   void Resize(std::size_t nodeCount) { Shape(nodeCount, true); }
   [[nodiscard]] std::uint64_t* Nodes() { return levels_[0].data(); }
-
-  void BuildAbove() {
-    for (std::size_t level = 1; level < levels_.size(); ++level) {
-      const std::vector<std::uint64_t>& below = levels_[level - 1];
-      std::vector<std::uint64_t>& above = levels_[level];
-      for (std::size_t node = 0; node < below.size() / kFan; ++node) {
-        above[node] = GroupMax(below.data() + node * kFan);
-      }
-    }
-  }
 
   /// Gives one node a new key and brings the levels above it up to date,
   /// looking at a group again only where its largest went down.
@@ -388,26 +378,43 @@ class QuadrantCover {
 
   void BuildTree(std::uint8_t colour) {
     tree_.Resize(GroupOf(0, height_));
+    std::size_t firstSet = GroupOf(0, height_);
+    std::size_t lastSet = 0;
     for (int y = 0; y < height_; ++y) {
-      const std::uint8_t* row = Pixels(y);
       const std::size_t rowGroup = GroupOf(0, y);
       std::uint64_t* nodes = tree_.Nodes() + rowGroup;
+      const std::size_t rowStart = Index(0, y);
       for (int x = 0; x < width_; x += 64) {
         // Groups without a pixel of the colour stay 0.
-        std::uint64_t matches = detail::ColourMask(row, x, width_, colour);
+        const std::uint64_t matches = detail::ColourMask(Pixels(y), x, width_, colour);
+        if (matches == 0) continue;
         // One bit for each group of eight that has a pixel of the colour.
-        matches |= matches >> 4;
-        matches |= matches >> 2;
-        matches |= matches >> 1;
-        matches &= 0x0101010101010101ULL;
-        auto groups = static_cast<unsigned>((matches * 0x0102040810204080ULL) >> 56);
+        std::uint64_t any = matches | (matches >> 4);
+        any |= any >> 2;
+        any |= any >> 1;
+        any &= 0x0101010101010101ULL;
+        auto groups = static_cast<unsigned>((any * 0x0102040810204080ULL) >> 56);
         for (; groups != 0; groups &= groups - 1) {
-          const int g = x / kGroup + std::countr_zero(groups);
-          nodes[g] = GroupKey(y, g, colour);
+          const int k = std::countr_zero(groups);
+          // The group's pixels of the colour, each with a run and a reach of
+          // 1 at least; the key of the last of the largest area wins.
+          std::uint64_t best = 0;
+          for (auto bits = static_cast<unsigned>((matches >> (k * kGroup)) & 0xFF); bits != 0;
+               bits &= bits - 1) {
+            const std::size_t at = rowStart + static_cast<std::size_t>(x + k * kGroup) +
+                                   static_cast<std::size_t>(std::countr_zero(bits));
+            best = std::max(best,
+                            (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at);
+          }
+          const int g = x / kGroup + k;
+          nodes[g] = best;
+          firstSet = std::min(firstSet, rowGroup + static_cast<std::size_t>(g));
+          lastSet = rowGroup + static_cast<std::size_t>(g);
         }
       }
     }
-    tree_.BuildAbove();
+    // Only the nodes above groups that hold the colour can be other than 0.
+    if (firstSet <= lastSet) tree_.Refresh(firstSet, lastSet);
   }
 
   void CoverColour(std::uint8_t colour) {
