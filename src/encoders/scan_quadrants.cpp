@@ -96,8 +96,8 @@ class GroupTree {
   /// memory not yet touched.
   void Reserve(std::size_t nodeCount) { Shape(nodeCount, false); }
 
-  /// Makes the tree `nodeCount` nodes wide, all 0, for the caller to write
-  /// keys through Nodes() and then Refresh() the range it wrote.
+  /// Makes the tree `nodeCount` nodes wide, all 0. The caller writes keys
+  /// through Nodes() and then Refresh()es the range it wrote.
   void Resize(std::size_t nodeCount) { Shape(nodeCount, true); }
   [[nodiscard]] std::uint64_t* Nodes() { return levels_[0].data(); }
 
@@ -227,6 +227,9 @@ class QuadrantCover {
       rows_[static_cast<std::size_t>(y)] = job_.surface.Row(top_ + y) + left_;
     }
     if (!Survey()) return;
+    // A colour is done when its tree's root is 0, that is, when every node is:
+    // the next colour starts from a clear tree without clearing it again.
+    tree_.Resize(GroupOf(0, height_));
     for (unsigned c = 0; c < kCoveredColours; ++c) {
       if (covered_[c]) CoverColour(static_cast<std::uint8_t>(c));
     }
@@ -376,8 +379,8 @@ class QuadrantCover {
     return true;
   }
 
+  /// Keys the groups that hold `colour` in a tree that is all 0.
   void BuildTree(std::uint8_t colour) {
-    tree_.Resize(GroupOf(0, height_));
     std::size_t firstSet = GroupOf(0, height_);
     std::size_t lastSet = 0;
     for (int y = 0; y < height_; ++y) {
@@ -440,7 +443,10 @@ class QuadrantCover {
         for (int x = first; x < std::min(first + kGroup, width_) && x0 < 0; ++x) {
           if (row[x] == colour && Area(Index(x, y0)) >= stopArea_) x0 = x;
         }
-        if (x0 < 0) break;  // cannot be: the group's largest area is one of its pixels'
+        if (x0 < 0) {  // cannot be: the group's largest area is one of its pixels'
+          tree_.Resize(GroupOf(0, height_));
+          return;
+        }
       }
       const std::size_t i = Index(x0, y0);
       const int x1 = x0 + runs_[i] - 1;
