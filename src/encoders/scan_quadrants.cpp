@@ -250,23 +250,56 @@ class QuadrantCover {
            static_cast<std::size_t>(x / kGroup);
   }
 
+  /// The key of the last pixel of the largest area among the pixels of the
+  /// group that starts at pixel `at` whose bits are set in `bits` (not 0). A
+  /// pixel that still has its colour has a run and a reach of 1 at least.
+  [[nodiscard]] std::uint64_t KeyOfGroup(std::size_t at, unsigned bits) const {
+#if defined(__SSE2__)
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i chosen =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(bits)), lanes), lanes);
+    const __m128i runs =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runs_.data() + at)), chosen);
+    const __m128i reaches = _mm_loadu_si128(reinterpret_cast<const __m128i*>(reaches_.data() + at));
+    const __m128i low = _mm_mullo_epi16(runs, reaches);
+    const __m128i high = _mm_mulhi_epu16(runs, reaches);
+    const __m128i first = _mm_unpacklo_epi16(low, high);   // the areas of pixels 0 to 3
+    const __m128i second = _mm_unpackhi_epi16(low, high);  // and of 4 to 7
+    // Areas are below 2^31, so the signed comparison orders them.
+    const auto larger = [](__m128i a, __m128i b) {
+      const __m128i greater = _mm_cmpgt_epi32(a, b);
+      return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+    };
+    __m128i best = larger(first, second);
+    best = larger(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
+    best = larger(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
+    const auto equal =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, best)))) |
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(second, best))))
+            << 4;
+    const auto area = static_cast<std::uint32_t>(_mm_cvtsi128_si32(best));
+    const auto last = static_cast<std::size_t>(31 - std::countl_zero(equal));
+    return (static_cast<std::uint64_t>(area) << GroupTree::kPixelBits) | (at + last);
+#else
+    std::uint64_t best = 0;
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t pixel = at + static_cast<std::size_t>(std::countr_zero(bits));
+      best = std::max(best,
+                      (static_cast<std::uint64_t>(Area(pixel)) << GroupTree::kPixelBits) | pixel);
+    }
+    return best;
+#endif
+  }
+
   /// The key of the last pixel of the largest area among the pixels of
   /// `colour` in group g of row y; 0 when there is none.
   [[nodiscard]] std::uint64_t GroupKey(int y, int g, std::uint8_t colour) const {
     const int x0 = g * kGroup;
     const int count = std::min(kGroup, width_ - x0);
     const std::uint8_t* row = Pixels(y) + x0;
-    const std::size_t i = Index(x0, y);
-    std::uint64_t best = 0;
-    for (int k = 0; k < count; ++k) {
-      const std::size_t at = i + static_cast<std::size_t>(k);
-      // A pixel that still has the colour has a run and a reach of 1 at least.
-      const std::uint64_t key =
-          row[k] == colour ? (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at
-                           : 0;
-      best = std::max(best, key);
-    }
-    return best;
+    unsigned bits = 0;
+    for (int k = 0; k < count; ++k) bits |= static_cast<unsigned>(row[k] == colour) << k;
+    return bits == 0 ? 0 : KeyOfGroup(Index(x0, y), bits);
   }
 
   /// Sets the tree's nodes for groups first..last of row y and the levels
@@ -399,16 +432,9 @@ class QuadrantCover {
         auto groups = static_cast<unsigned>((any * 0x0102040810204080ULL) >> 56);
         for (; groups != 0; groups &= groups - 1) {
           const int k = std::countr_zero(groups);
-          // The group's pixels of the colour, each with a run and a reach of
-          // 1 at least; the key of the last of the largest area wins.
-          std::uint64_t best = 0;
-          for (auto bits = static_cast<unsigned>((matches >> (k * kGroup)) & 0xFF); bits != 0;
-               bits &= bits - 1) {
-            const std::size_t at = rowStart + static_cast<std::size_t>(x + k * kGroup) +
-                                   static_cast<std::size_t>(std::countr_zero(bits));
-            best = std::max(best,
-                            (static_cast<std::uint64_t>(Area(at)) << GroupTree::kPixelBits) | at);
-          }
+          const auto bits = static_cast<unsigned>((matches >> (k * kGroup)) & 0xFF);
+          const std::uint64_t best =
+              KeyOfGroup(rowStart + static_cast<std::size_t>(x + k * kGroup), bits);
           const int g = x / kGroup + k;
           nodes[g] = best;
           firstSet = std::min(firstSet, rowGroup + static_cast<std::size_t>(g));
