@@ -29,6 +29,9 @@ bench=$build/bench
 work=$bench/run
 mkdir -p "$work"
 "$bench/bench_make_pictures" "$work" > /dev/null
+# The pictures were just written: let the disk settle before the first timing.
+sync
+sleep 2
 
 peak_kb() {  # the peak resident size of one run, in kilobytes
   if [ -x /usr/bin/time ]; then
