@@ -295,10 +295,8 @@ class QuadrantCover {
   /// `colour` in group g of row y; 0 when there is none.
   [[nodiscard]] std::uint64_t GroupKey(int y, int g, std::uint8_t colour) const {
     const int x0 = g * kGroup;
-    const int count = std::min(kGroup, width_ - x0);
-    const std::uint8_t* row = Pixels(y) + x0;
-    unsigned bits = 0;
-    for (int k = 0; k < count; ++k) bits |= static_cast<unsigned>(row[k] == colour) << k;
+    const auto bits = static_cast<unsigned>(
+        detail::ColourMask(Pixels(y), x0, std::min(x0 + kGroup, width_), colour));
     return bits == 0 ? 0 : KeyOfGroup(Index(x0, y), bits);
   }
 

@@ -197,6 +197,35 @@ void ScanRectangles(EncodeJob& job) {
   }
 }
 
+namespace {
+
+// Every colour but `skip` on row y, each run from every column tried as a
+// start, written as a line or pixel and filled over in `skip`.
+void WriteRowRuns(EncodeJob& job, RowWriter& writer, std::uint16_t y, std::uint16_t right,
+                  std::uint8_t skip) {
+  GraphicsSurface& surface = job.surface;
+  for (std::uint32_t c = 0; c <= surface.LargestColour(); ++c) {
+    if (c == skip) continue;
+    const auto colour = static_cast<std::uint8_t>(c);
+    std::uint32_t x = 0;
+    while (x <= right) {
+      const RunMeasure run =
+          reference::MeasureRun(surface, y, static_cast<std::uint16_t>(x), right, colour);
+      if (run.found) {
+        const auto last = static_cast<std::uint16_t>(x + run.length - 1);
+        writer.SetDrawColour(colour);
+        writer.WriteRowSegment(y, static_cast<std::uint16_t>(x), last);
+        reference::FillOver(surface, static_cast<std::uint16_t>(x), y, last, y, skip);
+        x += run.length;
+      } else {
+        x += 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void ScanRowLines(EncodeJob& job) {
   GraphicsSurface& surface = job.surface;
   const auto right = static_cast<std::uint16_t>(job.width - 1);
@@ -206,24 +235,7 @@ void ScanRowLines(EncodeJob& job) {
     const std::uint8_t rb = reference::CountColours(surface, job.counts, 0, y, right, y);
     writer.SetDrawColour(rb);
     writer.WriteRowSegment(y, 0, right);
-    for (std::uint32_t c = 0; c <= surface.LargestColour(); ++c) {
-      if (c == rb) continue;
-      const auto colour = static_cast<std::uint8_t>(c);
-      std::uint32_t x = 0;
-      while (x <= right) {
-        const RunMeasure run =
-            reference::MeasureRun(surface, y, static_cast<std::uint16_t>(x), right, colour);
-        if (run.found) {
-          const auto last = static_cast<std::uint16_t>(x + run.length - 1);
-          writer.SetDrawColour(colour);
-          writer.WriteRowSegment(y, static_cast<std::uint16_t>(x), last);
-          reference::FillOver(surface, static_cast<std::uint16_t>(x), y, last, y, rb);
-          x += run.length;
-        } else {
-          x += 1;
-        }
-      }
-    }
+    WriteRowRuns(job, writer, y, right, rb);
   }
 }
 
@@ -237,24 +249,7 @@ void ScanBackgroundLines(EncodeJob& job) {
   WriteBar(job, 0, 0, job.width - 1, job.height - 1);
   for (std::uint32_t row = 0; row <= bottom; ++row) {
     const auto y = static_cast<std::uint16_t>(row);
-    for (std::uint32_t c = 0; c <= surface.LargestColour(); ++c) {
-      if (c == bg) continue;
-      const auto colour = static_cast<std::uint8_t>(c);
-      std::uint32_t x = 0;
-      while (x <= right) {
-        const RunMeasure run =
-            reference::MeasureRun(surface, y, static_cast<std::uint16_t>(x), right, colour);
-        if (run.found) {
-          const auto last = static_cast<std::uint16_t>(x + run.length - 1);
-          writer.SetDrawColour(colour);
-          writer.WriteRowSegment(y, static_cast<std::uint16_t>(x), last);
-          reference::FillOver(surface, static_cast<std::uint16_t>(x), y, last, y, bg);
-          x += run.length;
-        } else {
-          x += 1;
-        }
-      }
-    }
+    WriteRowRuns(job, writer, y, right, bg);
   }
 }
 
