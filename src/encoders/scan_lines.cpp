@@ -63,9 +63,9 @@ class RowRuns {
 };
 
 /// Writes the runs of every colour up to `largestColour` but `background` on
-/// row y and paints them in `paint`.
+/// row y and paints them in the background.
 void WriteRowRuns(const EncodeJob& job, detail::RowSegmentWriter& writer, RowRuns& runs, int y,
-                  int width, unsigned largestColour, unsigned background, std::uint8_t paint) {
+                  int width, unsigned largestColour, std::uint8_t background) {
   std::uint8_t* row = job.surface.Row(y);
   runs.Cut(row);
   const unsigned lastColour = std::min(largestColour, kColours - 1);
@@ -79,10 +79,10 @@ void WriteRowRuns(const EncodeJob& job, detail::RowSegmentWriter& writer, RowRun
   // Every run but the background's has been written, so the whole row is
   // painted; a colour above largestColour (none on this surface) would stay.
   if (lastColour == kColours - 1) {
-    std::memset(row, paint, static_cast<std::size_t>(width));
+    std::memset(row, background, static_cast<std::size_t>(width));
   } else {
     for (int x = 0; x < width; ++x) {
-      if (row[x] <= lastColour) row[x] = paint;
+      if (row[x] <= lastColour) row[x] = background;
     }
   }
 }
@@ -101,7 +101,7 @@ void ScanRowLines(EncodeJob& job) {
                      static_cast<std::uint16_t>(extent.width - 1), static_cast<std::uint16_t>(y));
     writer.SetDrawColour(rowBackground);
     writer.WriteRowSegment(y, 0, extent.width - 1);
-    WriteRowRuns(job, writer, runs, y, extent.width, largestColour, rowBackground, rowBackground);
+    WriteRowRuns(job, writer, runs, y, extent.width, largestColour, rowBackground);
   }
 }
 
@@ -117,7 +117,7 @@ void ScanBackgroundLines(EncodeJob& job) {
   detail::WriteBar(job, 0, 0, extent.width - 1, extent.height - 1);
   RowRuns runs(extent.width);
   for (int y = 0; y < extent.height; ++y) {
-    WriteRowRuns(job, writer, runs, y, extent.width, largestColour, bg, bg);
+    WriteRowRuns(job, writer, runs, y, extent.width, largestColour, bg);
   }
 }
 
