@@ -16,18 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 total=${FUZZ_TOTAL_SECONDS:-600}
 
-need=()
-command -v clang++ >/dev/null 2>&1 || need+=(clang)
-dpkg -s libclang-rt-dev >/dev/null 2>&1 || ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
-  >/dev/null 2>&1 || need+=(libclang-rt-dev)
-for pkg in cmake ninja-build libgtest-dev libgmock-dev libpng-dev; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}"
-fi
+tools/install-deps.sh
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target mosslet_fuzzers

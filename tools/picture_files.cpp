@@ -33,10 +33,9 @@ std::string MakeBmp4(const std::vector<std::vector<std::uint8_t>>& rows) {
   Put32(s, 16);
   Put32(s, 0);
   static const std::uint8_t kEga[16][3] = {
-      {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-      {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-      {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-      {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
   for (const auto& c : kEga) {
     s.push_back(static_cast<char>(c[2]));
     s.push_back(static_cast<char>(c[1]));
@@ -55,8 +54,9 @@ std::string MakeBmp4(const std::vector<std::vector<std::uint8_t>>& rows) {
 }
 
 std::vector<std::vector<std::uint8_t>> Flat(int width, int height, std::uint8_t colour) {
-  return std::vector<std::vector<std::uint8_t>>(static_cast<std::size_t>(height),
-                                                std::vector<std::uint8_t>(static_cast<std::size_t>(width), colour));
+  return std::vector<std::vector<std::uint8_t>>(
+      static_cast<std::size_t>(height),
+      std::vector<std::uint8_t>(static_cast<std::size_t>(width), colour));
 }
 
 }  // namespace mosslet::testing

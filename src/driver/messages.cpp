@@ -5,9 +5,7 @@
 namespace mosslet::driver {
 
 namespace {
-void Print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 }  // namespace
 
 void PrintUsage() { Print(kUsageText); }

@@ -64,7 +64,8 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args) {
   for (std::size_t i = 2; i < args.size(); ++i) {
     const std::string arg = UpperCase(args[i]);
     const std::string_view head = std::string_view(arg).substr(0, 6);
-    const std::string_view value = arg.size() > 6 ? std::string_view(arg).substr(6) : std::string_view();
+    const std::string_view value =
+        arg.size() > 6 ? std::string_view(arg).substr(6) : std::string_view();
     if (arg == "/M2") {
       settings.graphicsDriver = 9;
       settings.graphicsMode = 0;

@@ -17,7 +17,8 @@ namespace mosslet::driver {
 
 /// The low 16 bits of a 32-bit value, taken as signed.
 [[nodiscard]] constexpr std::int16_t Low16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
 }
 
 /// Fills settings from the switches: args are the command-line arguments

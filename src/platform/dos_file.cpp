@@ -16,27 +16,36 @@ std::atomic<std::uint64_t> readCalls{0};
 
 std::uint16_t DosErrorFromErrno(int err) {
   switch (err) {
-    case ENOENT: return kDosFileNotFound;
+    case ENOENT:
+      return kDosFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kDosPathNotFound;
+    case ELOOP:
+      return kDosPathNotFound;
     case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
+    case ENFILE:
+      return kDosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return kDosAccessDenied;
-    case EBADF: return kDosInvalidHandle;
-    case ENOMEM: return kDosNoMemory;
-    case EINVAL: return kDosInvalidAccess;
+    case ETXTBSY:
+      return kDosAccessDenied;
+    case EBADF:
+      return kDosInvalidHandle;
+    case ENOMEM:
+      return kDosNoMemory;
+    case EINVAL:
+      return kDosInvalidAccess;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
     case EFBIG:
-    case EIO: return kDosDiskWriteError;
-    default: return kDosInvalidData;
+    case EIO:
+      return kDosDiskWriteError;
+    default:
+      return kDosInvalidData;
   }
 }
 
@@ -44,9 +53,15 @@ std::uint16_t DosOpen(const std::string& name, std::uint16_t mode, std::int16_t&
   handle = -1;
   int flags = O_RDONLY;
   switch (mode & 0x3) {
-    case 1: flags = O_WRONLY; break;
-    case 2: flags = O_RDWR; break;
-    default: flags = O_RDONLY; break;
+    case 1:
+      flags = O_WRONLY;
+      break;
+    case 2:
+      flags = O_RDWR;
+      break;
+    default:
+      flags = O_RDONLY;
+      break;
   }
   const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno);
@@ -113,9 +128,12 @@ std::uint16_t DosSeek(std::int16_t handle, std::int32_t offset, std::uint8_t ori
                       std::int32_t& newPosition) {
   newPosition = -1;
   int whence = SEEK_SET;
-  if (origin == 1) whence = SEEK_CUR;
-  else if (origin == 2) whence = SEEK_END;
-  else if (origin != 0) return kDosInvalidAccess;
+  if (origin == 1)
+    whence = SEEK_CUR;
+  else if (origin == 2)
+    whence = SEEK_END;
+  else if (origin != 0)
+    return kDosInvalidAccess;
   const off_t pos = ::lseek(handle, static_cast<off_t>(offset), whence);
   if (pos < 0) return DosErrorFromErrno(errno);
   if (pos > std::numeric_limits<std::int32_t>::max()) return kDosInvalidAccess;

@@ -7,9 +7,22 @@
 namespace mosslet::platform {
 
 const std::array<PaletteTriple, 16> kStandardEgaColours = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 // The graphics library's reaction to drawing on a screen that never opened.
@@ -102,8 +115,7 @@ void GraphicsSurface::FillBar(int x1, int y1, int x2, int y2) {
   }
 }
 
-void GraphicsSurface::PutImageRow(int x, int y, const std::uint8_t* block,
-                                  std::size_t blockSize) {
+void GraphicsSurface::PutImageRow(int x, int y, const std::uint8_t* block, std::size_t blockSize) {
   RequireOpen();
   if (blockSize < 4) return;
   const int width = (block[0] | (block[1] << 8)) + 1;

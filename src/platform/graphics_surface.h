@@ -80,7 +80,9 @@ class GraphicsSurface {
   // Direct raster access for the encoders' fast paths and for tests.
   [[nodiscard]] int Width() const { return width_; }
   [[nodiscard]] int Height() const { return height_; }
-  [[nodiscard]] std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  [[nodiscard]] std::uint8_t* Row(int y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
   [[nodiscard]] const std::uint8_t* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
   }

@@ -105,7 +105,6 @@ std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity
 
 constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
 
-
 }  // namespace
 
 WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept {

@@ -68,9 +68,7 @@ TEST_F(Cli, MissingInputIsNamedAsTypedAndExitsOne) {
   EXPECT_EQ(d.exitCode, 1);
 }
 
-TEST_F(Cli, ConvertsTheWorkedExample) {
-  EXPECT_EQ(Convert(Picture(kSmall), {}), kSmallRip);
-}
+TEST_F(Cli, ConvertsTheWorkedExample) { EXPECT_EQ(Convert(Picture(kSmall), {}), kSmallRip); }
 
 struct SwitchCase {
   std::vector<std::string> switches;
@@ -110,7 +108,8 @@ TEST_F(Cli, LastModeSwitchWins) {
 TEST_F(Cli, SlashSOneIsNoSwitch) {
   std::vector<std::vector<std::uint8_t>> noise(8, std::vector<std::uint8_t>(8));
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) noise[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3 + x * y) % 5);
+    for (int x = 0; x < 8; ++x)
+      noise[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3 + x * y) % 5);
   const std::string pic = Picture(noise);
   const std::string s4 = Convert(pic, {"/S4"});
   EXPECT_EQ(Convert(pic, {"/S4", "/S1"}), s4);
@@ -152,8 +151,9 @@ TEST_F(Cli, UnwritableOutputFolderCannotCreateSaveObject) {
 }
 
 TEST_F(Cli, SuccessfulRunReplacesAnExistingOutput) {
-  WriteFileBytes(Path("out.rip"), "old contents that are longer than the new ones............"
-                                  "....................................................");
+  WriteFileBytes(Path("out.rip"),
+                 "old contents that are longer than the new ones............"
+                 "....................................................");
   EXPECT_EQ(Convert(Picture(kSmall), {}), kSmallRip);
 }
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineSwitch,
                                            LineCase{"/LINE=19", 72}, LineCase{"/LINE=", 72},
                                            LineCase{"/LINE=abc", 72}, LineCase{"/LINE=500", 500},
                                            LineCase{"/LINE=$20", 32}, LineCase{"/LINE=0", 72},
-                                           LineCase{"/LINE=65556", 20},  // low 16 bits
+                                           LineCase{"/LINE=65556", 20},    // low 16 bits
                                            LineCase{"/LINE=40000", 72}));  // negative as 16 bits
 
 struct OffsetCase {
@@ -81,12 +81,12 @@ TEST_P(OffsetSwitch, TakesLowSixteenBitsSigned) {
   EXPECT_EQ(s.yOffset, GetParam().y) << GetParam().arg;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OffsetSwitch,
-                         ::testing::Values(OffsetCase{"/XOFF=-5", -5, 0}, OffsetCase{"/XOFF=$10", 16, 0},
-                                           OffsetCase{"/XOFF=1.5", 0, 0}, OffsetCase{"/yoff=20", 0, 20},
-                                           OffsetCase{"/XOFF=65535", -1, 0},
-                                           OffsetCase{"/YOFF=32768", 0, -32768},
-                                           OffsetCase{"/XOFF= 7", 7, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, OffsetSwitch,
+    ::testing::Values(OffsetCase{"/XOFF=-5", -5, 0}, OffsetCase{"/XOFF=$10", 16, 0},
+                      OffsetCase{"/XOFF=1.5", 0, 0}, OffsetCase{"/yoff=20", 0, 20},
+                      OffsetCase{"/XOFF=65535", -1, 0}, OffsetCase{"/YOFF=32768", 0, -32768},
+                      OffsetCase{"/XOFF= 7", 7, 0}));
 
 TEST(ParseOptions, LastSwitchWinsAndUnknownOnesAreIgnored) {
   ConversionSettings s = Parse({"/M3", "/M2"});

@@ -9,9 +9,7 @@
 namespace mosslet::platform {
 namespace {
 
-std::string TempPath(const char* name) {
-  return std::string(::testing::TempDir()) + "/" + name;
-}
+std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + "/" + name; }
 
 TEST(DosFile, MissingFileIsErrorTwoAndDirectoryIsAccessDenied) {
   std::int16_t handle = 0;

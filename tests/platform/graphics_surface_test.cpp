@@ -48,7 +48,7 @@ TEST(GraphicsSurface, PixelsLineAndBarUseLowFourBitsAndClip) {
   ASSERT_TRUE(s.OpenSurface(9, 0));
   s.WritePixel(5, 5, 0x1A);
   EXPECT_EQ(s.ReadPixel(5, 5), 0x0A);
-  s.WritePixel(-1, 0, 3);    // outside: ignored
+  s.WritePixel(-1, 0, 3);  // outside: ignored
   s.WritePixel(640, 0, 3);
   EXPECT_EQ(s.ReadPixel(-1, 0), 0);
   s.SetLineColour(7);
@@ -67,11 +67,10 @@ TEST(GraphicsSurface, ImageRowTakesPlaneOfBitThreeFirst) {
   GraphicsSurface s;
   ASSERT_TRUE(s.OpenSurface(3, 1));
   // 16 pixels: width-1 = 15, height-1 = 0, then planes for bits 3, 2, 1, 0.
-  std::vector<std::uint8_t> block = {15, 0, 0, 0,
-                                     0x80, 0x00,   // bit 3: pixel 0
-                                     0x40, 0x00,   // bit 2: pixel 1
-                                     0x20, 0x01,   // bit 1: pixel 2 and 15
-                                     0xF0, 0x01};  // bit 0: pixels 0..3 and 15
+  std::vector<std::uint8_t> block = {15,   0,    0, 0, 0x80, 0x00,  // bit 3: pixel 0
+                                     0x40, 0x00,                    // bit 2: pixel 1
+                                     0x20, 0x01,                    // bit 1: pixel 2 and 15
+                                     0xF0, 0x01};                   // bit 0: pixels 0..3 and 15
   s.PutImageRow(630, 4, block.data(), block.size());
   EXPECT_EQ(s.ReadPixel(630, 4), 9);
   EXPECT_EQ(s.ReadPixel(631, 4), 5);
@@ -95,13 +94,8 @@ TEST(GraphicsSurface, PaletteSlotSelectsRegister) {
 
 TEST(GraphicsSurfaceDeathTest, DrawingOnAClosedSurfaceEndsTheProgram) {
   GraphicsSurface s;
-  EXPECT_EXIT(s.WritePixel(0, 0, 1), ::testing::ExitedWithCode(1),
-              "");
-  EXPECT_EXIT(
-      {
-        (void)s.ReadPixel(0, 0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(s.WritePixel(0, 0, 1), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT({ (void)s.ReadPixel(0, 0); }, ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

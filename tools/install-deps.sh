@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and fuzzing Mosslet need,
+# and says which ones it installs. Does nothing when they are all there.
+# The one list of the project's packages: CI and the README's commands use it.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  libpng-dev libgif-dev libjpeg-dev zlib1g-dev
+  # tests, benchmarks, memcheck
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # fuzzers, tidiness
+  clang libclang-rt-14-dev clang-format clang-tidy
+)
+
+need=()
+for pkg in "${packages[@]}"; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ ${#need[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${need[*]}" >&2
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || {
+    echo "install-deps: these Debian packages are missing: ${need[*]}; install them as root" >&2
+    exit 1
+  }
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq "${need[@]}" >/dev/null
+echo "install-deps: done" >&2
