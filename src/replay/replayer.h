@@ -10,17 +10,11 @@
 #include <string_view>
 
 #include "platform/graphics_surface.h"
+#include "replay/draw_state.h"
 #include "replay/replay_status.h"
 #include "replay/rip_reader.h"
 
 namespace mosslet::replay {
-
-/// The screens a RIP file can be replayed on.
-enum class ScreenMode : std::uint8_t {
-  kEga350,  ///< 640 x 350, the default
-  kVga200,  ///< 640 x 200 ("/M2")
-  kVga480,  ///< 640 x 480 ("/M3")
-};
 
 class Replayer {
  public:
@@ -32,37 +26,31 @@ class Replayer {
   /// failure and returns it; what was drawn before stays on the surface.
   [[nodiscard]] ReplayStatus ReplayFile(std::string_view fileText);
 
-  /// Replays one command. Drawn: "|*", "|1K", "|Q", "|a", "|S" (solid
-  /// pattern; any other pattern is counted as skipped), "|B", "|c", "|L",
-  /// "|X", "|#". Any other command is counted under its prefix and skipped.
+  /// Replays one command through its family (see command_families.h). "|#"
+  /// and "|1K" change nothing on the screen. A command no family draws is
+  /// counted under its prefix and skipped.
   [[nodiscard]] ReplayStatus Execute(const RipCommand& command);
 
-  [[nodiscard]] const platform::GraphicsSurface& Surface() const { return surface_; }
+  [[nodiscard]] const platform::GraphicsSurface& Surface() const { return scene_.surface; }
   /// Palette as the EGA value of each colour index.
-  [[nodiscard]] const std::array<std::uint8_t, 16>& EgaPalette() const { return egaPalette_; }
+  [[nodiscard]] const std::array<std::uint8_t, 16>& EgaPalette() const { return scene_.egaPalette; }
+  /// Drawing state in force (colours, styles, viewport, text position, ...).
+  [[nodiscard]] const DrawState& State() const { return scene_.state; }
   /// Palette as the colour (components 0..63) that each colour index shows.
   [[nodiscard]] std::array<platform::PaletteTriple, 16> RgbPalette() const;
 
   /// Skipped commands by prefix ("|T", "|1R", "|S non-solid", ...).
-  [[nodiscard]] const std::map<std::string, std::size_t>& SkippedCounts() const { return skipped_; }
+  [[nodiscard]] const std::map<std::string, std::size_t>& SkippedCounts() const {
+    return scene_.skipped;
+  }
   [[nodiscard]] std::size_t ReplayedCount() const { return replayed_; }
   /// Non-empty plain-text lines of the files replayed so far.
   [[nodiscard]] std::size_t TextLines() const { return textLines_; }
-  [[nodiscard]] std::uint8_t DrawColour() const { return drawColour_; }
-  [[nodiscard]] std::uint8_t FillColour() const { return fillColour_; }
+  [[nodiscard]] std::uint8_t DrawColour() const { return scene_.state.drawColour; }
+  [[nodiscard]] std::uint8_t FillColour() const { return scene_.state.fill.colour; }
 
  private:
-  void Reset();
-  void SetEgaEntry(unsigned index, std::uint8_t value);
-  void DrawRipLine(int x0, int y0, int x1, int y1);
-  void Skip(std::string kind) { ++skipped_[std::move(kind)]; }
-
-  ScreenMode mode_;
-  platform::GraphicsSurface surface_;
-  std::array<std::uint8_t, 16> egaPalette_{};
-  std::uint8_t drawColour_ = 15;
-  std::uint8_t fillColour_ = 15;
-  std::map<std::string, std::size_t> skipped_;
+  Scene scene_;
   std::size_t replayed_ = 0;
   std::size_t textLines_ = 0;
 };

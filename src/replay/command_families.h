@@ -1,0 +1,47 @@
+#pragma once
+// The RIP command families the replayer dispatches to, one source file each.
+// Each takes a command whose letter belongs to it, reads its fields, and draws
+// on the scene or changes its state; a command it does not draw is counted
+// with Scene::Skip and gives success.
+
+#include "replay/draw_state.h"
+#include "replay/replay_status.h"
+#include "replay/rip_reader.h"
+
+namespace mosslet::replay::family {
+
+/// "|L" lines, "|=" line style, "|X" pixels (lines.cpp).
+[[nodiscard]] ReplayStatus Lines(Scene& scene, const RipCommand& command);
+/// "|R" "|C" "|O" "|o" "|A" "|V" "|I" "|i" "|P" "|p" "|l" "|Z" (shapes.cpp).
+[[nodiscard]] ReplayStatus Shapes(Scene& scene, const RipCommand& command);
+/// "|S" "|s" fill style, "|B" bars, "|F" flood fill (fills.cpp).
+[[nodiscard]] ReplayStatus Fills(Scene& scene, const RipCommand& command);
+/// "|*" reset, "|c" colour, "|W" write mode, "|Q" "|a" palette, "|v" viewport,
+/// "|E" erase (screen.cpp).
+[[nodiscard]] ReplayStatus Screen(Scene& scene, const RipCommand& command);
+/// "|Y" "|@" "|T" "|g" "|m" "|e" "|w" text (text.cpp).
+[[nodiscard]] ReplayStatus Text(Scene& scene, const RipCommand& command);
+/// "|1B" "|1U" buttons (buttons.cpp).
+[[nodiscard]] ReplayStatus Buttons(Scene& scene, const RipCommand& command);
+/// "|1C" copy, "|1P" paste (clipboard.cpp).
+[[nodiscard]] ReplayStatus Clipboard(Scene& scene, const RipCommand& command);
+
+/// Resets the scene as "|*" does and as a fresh replay starts.
+void ResetScreen(Scene& scene, bool keepDrawingSettings);
+
+/// Reads `fieldCount` two-digit fields after a prefix of `prefixLength`.
+[[nodiscard]] inline ReplayStatus Fields(const RipCommand& command, std::size_t prefixLength,
+                                         std::uint32_t* fields, std::size_t fieldCount) {
+  return ReadFields(command, prefixLength, 2, fields, fieldCount);
+}
+
+/// "WHAT VALUE in "CMD" is above LARGEST", kValueOutOfRange.
+[[nodiscard]] ReplayStatus OutOfRange(const RipCommand& command, const char* what,
+                                      std::uint32_t value, std::uint32_t largest);
+
+/// Coordinates are two MegaNum digits, at most 1295: an int holds them.
+[[nodiscard]] inline int Coord(std::uint32_t value) { return static_cast<int>(value); }
+
+inline constexpr std::uint32_t kLargestColour = 15;
+
+}  // namespace mosslet::replay::family

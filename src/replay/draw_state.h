@@ -1,0 +1,115 @@
+#pragma once
+// The drawing state that RIP commands set and later commands read, shared by
+// every command family, and the scene a replay draws on.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics_surface.h"
+
+namespace mosslet::replay {
+
+/// The screens a RIP file can be replayed on.
+enum class ScreenMode : std::uint8_t {
+  kEga350,  ///< 640 x 350, the default
+  kVga200,  ///< 640 x 200 ("/M2")
+  kVga480,  ///< 640 x 480 ("/M3")
+};
+
+/// Inclusive screen rectangle that drawing is relative to and clipped by.
+struct Viewport {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+/// Line style ("|="): a predefined style or a user pattern, and a thickness.
+struct LineStyle {
+  unsigned style = 0;              ///< 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user
+  std::uint16_t pattern = 0xFFFF;  ///< bit pattern of the user style
+  unsigned thickness = 1;          ///< 1 or 3
+};
+
+/// Fill style ("|S", "|s"): pattern number, colour, and the user pattern.
+struct FillStyle {
+  unsigned pattern = 1;  ///< 0 empty ... 11, 12 for the user pattern
+  std::uint8_t colour = 15;
+  std::array<std::uint8_t, 8> user{};  ///< user pattern rows, bit 7 leftmost
+};
+
+/// Text font settings ("|Y").
+struct FontSettings {
+  unsigned font = 0;
+  unsigned direction = 0;  ///< 0 horizontal, 1 vertical
+  unsigned size = 1;
+};
+
+/// What "|1C" copied: a block of colour indexes, row by row.
+struct Clipboard {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+/// State that drawing commands read and state commands set.
+struct DrawState {
+  std::uint8_t drawColour = 15;
+  LineStyle line;
+  FillStyle fill;
+  unsigned writeMode = 0;  ///< 0 copy, 1 XOR (recorded; drawing uses copy)
+  Viewport viewport;
+  int textX = 0;  ///< where "|T" and text go on, relative to the viewport
+  int textY = 0;
+  FontSettings font;
+  Clipboard clipboard;
+};
+
+/// The screen, its palette and drawing state, and what a replay skipped.
+struct Scene {
+  explicit Scene(ScreenMode screenMode) : mode(screenMode) {}
+
+  /// Counts a command that is not drawn, under `kind`.
+  void Skip(std::string kind) {
+    ++skipped[std::move(kind)];
+    ++skippedTotal;
+  }
+  /// The whole screen as a viewport.
+  [[nodiscard]] Viewport FullScreen() const {
+    return {0, 0, surface.Width() - 1, surface.Height() - 1};
+  }
+  /// Sets palette entry `index` to the EGA value `value` (0..63).
+  void SetEgaEntry(unsigned index, std::uint8_t value);
+
+  /// Writes one pixel at viewport coordinates (x, y): moved by the
+  /// viewport's origin, nothing outside the viewport or the screen.
+  void PlotInView(int x, int y, unsigned colour) {
+    const int sx = x + state.viewport.x0;
+    const int sy = y + state.viewport.y0;
+    if (sx < state.viewport.x0 || sx > state.viewport.x1 || sy < state.viewport.y0 ||
+        sy > state.viewport.y1)
+      return;
+    surface.WritePixel(sx, sy, colour);
+  }
+
+  /// Fills row y from xa to xb (either order, viewport coordinates) with the
+  /// fill style in force, clipped to the viewport.
+  void FillSpanInView(int y, int xa, int xb);
+  /// Fills the rectangle with corners (x0, y0) and (x1, y1) (either order,
+  /// viewport coordinates) with the fill style in force.
+  void FillRectInView(int x0, int y0, int x1, int y1);
+
+  ScreenMode mode;
+  platform::GraphicsSurface surface;
+  std::array<std::uint8_t, 16> egaPalette{};
+  DrawState state;
+  std::map<std::string, std::size_t> skipped;
+  std::size_t skippedTotal = 0;
+};
+
+}  // namespace mosslet::replay

@@ -1,0 +1,114 @@
+// Screen-wide commands: reset, drawing colour, write mode, palette, viewport
+// and erase.
+
+#include <algorithm>
+
+#include "replay/command_families.h"
+#include "replay/ega_palette.h"
+
+namespace mosslet::replay {
+
+void Scene::SetEgaEntry(unsigned index, std::uint8_t value) {
+  egaPalette[index] = value;
+  surface.SetPaletteSlot(index, static_cast<std::uint8_t>(index));
+  surface.SetColourRegister(index, EgaValueToRgb(value));
+}
+
+namespace family {
+
+namespace {
+
+constexpr std::uint32_t kLargestEgaValue = 63;
+
+}  // namespace
+
+ReplayStatus OutOfRange(const RipCommand& command, const char* what, std::uint32_t value,
+                        std::uint32_t largest) {
+  return {kValueOutOfRange, command.line,
+          std::string(what) + " " + std::to_string(value) + " in \"" +
+              PrintableCommand(command.text) + "\" is above " + std::to_string(largest)};
+}
+
+void ResetScreen(Scene& scene, bool keepDrawingSettings) {
+  switch (scene.mode) {
+    case ScreenMode::kVga200:
+      (void)scene.surface.OpenSurface(platform::kVgaDriver, platform::kVgaLowMode);
+      break;
+    case ScreenMode::kVga480:
+      (void)scene.surface.OpenSurface(platform::kVgaDriver, platform::kVgaHighMode);
+      break;
+    case ScreenMode::kEga350:
+      (void)scene.surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
+      break;
+  }
+  for (unsigned i = 0; i < 16; ++i) scene.SetEgaEntry(i, kDefaultEgaPalette[i]);
+  if (!keepDrawingSettings) scene.state = DrawState{};
+  // Colours go back to 15 and the fill to solid on every reset.
+  scene.state.drawColour = 15;
+  scene.state.fill.pattern = 1;
+  scene.state.fill.colour = 15;
+  scene.state.viewport = scene.FullScreen();
+  scene.state.textX = 0;
+  scene.state.textY = 0;
+}
+
+ReplayStatus Screen(Scene& scene, const RipCommand& command) {
+  std::uint32_t f[16] = {};
+  ReplayStatus status;
+  switch (command.text[1]) {
+    case '*':
+      if (status = Fields(command, 2, f, 0); status.Ok())
+        ResetScreen(scene, /*keepDrawingSettings=*/true);
+      break;
+    case 'c':
+      if (status = Fields(command, 2, f, 1); !status.Ok()) break;
+      if (f[0] > kLargestColour) return OutOfRange(command, "colour", f[0], kLargestColour);
+      scene.state.drawColour = static_cast<std::uint8_t>(f[0]);
+      break;
+    case 'W':
+      // Recorded only: lines, shapes, pixels and text draw in copy mode.
+      if (status = Fields(command, 2, f, 1); status.Ok()) scene.state.writeMode = f[0];
+      break;
+    case 'Q':
+      if (status = Fields(command, 2, f, 16); !status.Ok()) break;
+      for (unsigned i = 0; i < 16; ++i) {
+        if (f[i] > kLargestEgaValue)
+          return OutOfRange(command, "palette value", f[i], kLargestEgaValue);
+      }
+      for (unsigned i = 0; i < 16; ++i) scene.SetEgaEntry(i, static_cast<std::uint8_t>(f[i]));
+      break;
+    case 'a':
+      if (status = Fields(command, 2, f, 2); !status.Ok()) break;
+      if (f[0] > kLargestColour) return OutOfRange(command, "colour index", f[0], kLargestColour);
+      if (f[1] > kLargestEgaValue)
+        return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
+      scene.SetEgaEntry(f[0], static_cast<std::uint8_t>(f[1]));
+      break;
+    case 'v': {
+      if (status = Fields(command, 2, f, 4); !status.Ok()) break;
+      const Viewport screen = scene.FullScreen();
+      Viewport view{std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
+                    std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
+      view.x1 = std::min(view.x1, screen.x1);
+      view.y1 = std::min(view.y1, screen.y1);
+      // A viewport wholly off the screen is not taken.
+      if (view.x0 <= view.x1 && view.y0 <= view.y1) scene.state.viewport = view;
+      break;
+    }
+    case 'E':
+      // The whole screen is cleared; the viewport stays in force.
+      if (status = Fields(command, 2, f, 0); status.Ok()) {
+        const Viewport screen = scene.FullScreen();
+        for (int y = screen.y0; y <= screen.y1; ++y)
+          std::fill_n(scene.surface.Row(y), screen.x1 + 1, std::uint8_t{0});
+      }
+      break;
+    default:
+      scene.Skip(std::string(command.text.substr(0, 2)));
+      break;
+  }
+  return status;
+}
+
+}  // namespace family
+}  // namespace mosslet::replay

@@ -1,0 +1,120 @@
+// Scenes rendered by the RIPterm 1.54 terminal, replayed here and compared
+// pixel by pixel with its screen. Each row allows the pixels still off; a
+// change that draws a scene worse fails, one that draws it better shows the
+// lower count so the row can be tightened.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "replay/png_read.h"
+#include "replay/replayer.h"
+
+namespace mosslet::replay {
+namespace {
+
+struct TruthCase {
+  const char* scene;
+  std::size_t allowedOff;  // pixels whose colour index differs from the terminal's
+};
+
+std::ostream& operator<<(std::ostream& out, const TruthCase& c) { return out << c.scene; }
+
+std::string TruthPath(const std::string& scene, const char* extension) {
+  return std::string(MOSSLET_TEST_DATA_DIR) + "/terminal-truth/" + scene + extension;
+}
+
+/// Components 0..63 as the terminal's 8-bit palette shows them.
+std::uint8_t To8Bit(std::uint8_t component) {
+  return static_cast<std::uint8_t>((component * 255 + 31) / 63);
+}
+
+class TerminalTruthTest : public ::testing::TestWithParam<TruthCase> {};
+
+TEST_P(TerminalTruthTest, MatchesTheTerminalsScreen) {
+  const TruthCase& c = GetParam();
+  std::ifstream in(TruthPath(c.scene, ".rip"), std::ios::binary);
+  ASSERT_TRUE(in) << TruthPath(c.scene, ".rip");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const testing::PngPicture truth = testing::ReadPng(TruthPath(c.scene, ".png"));
+  ASSERT_TRUE(truth.error.empty()) << truth.error;
+  ASSERT_EQ(truth.width, 640u);
+  ASSERT_EQ(truth.height, 350u);
+
+  Replayer replayer;
+  // The pixels are the verdict, whatever the reading reports.
+  (void)replayer.ReplayFile(text.str());
+
+  std::size_t off = 0;
+  int firstX = -1;
+  int firstY = -1;
+  for (std::uint32_t y = 0; y < truth.height; ++y) {
+    for (std::uint32_t x = 0; x < truth.width; ++x) {
+      const int ours = replayer.Surface().ReadPixel(static_cast<int>(x), static_cast<int>(y));
+      if (ours == truth.At(x, y)) continue;
+      if (off++ == 0) {
+        firstX = static_cast<int>(x);
+        firstY = static_cast<int>(y);
+      }
+    }
+  }
+  EXPECT_LE(off, c.allowedOff) << "first at (" << firstX << ", " << firstY << ")";
+  if (off < c.allowedOff) {
+    std::cout << "[ tighten  ] " << c.scene << ": " << off << " pixels off, " << c.allowedOff
+              << " allowed\n";
+  }
+
+  ASSERT_GE(truth.PaletteEntries(), 16u);
+  const auto palette = replayer.RgbPalette();
+  for (unsigned i = 0; i < 16; ++i) {
+    const std::uint8_t* entry = &truth.palette[i * 3];
+    EXPECT_EQ(To8Bit(palette[i].red), entry[0]) << "colour " << i;
+    EXPECT_EQ(To8Bit(palette[i].green), entry[1]) << "colour " << i;
+    EXPECT_EQ(To8Bit(palette[i].blue), entry[2]) << "colour " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, TerminalTruthTest,
+    ::testing::Values(
+        TruthCase{"line-fan-16dir", 12}, TruthCase{"line-steep-shallow", 2},
+        TruthCase{"line-45-diagonals", 0}, TruthCase{"line-offscreen-endpoints", 784},
+        TruthCase{"linestyle-predefined-thin", 1807}, TruthCase{"linestyle-user-patterns", 5206},
+        TruthCase{"linestyle-rect-circle", 4983}, TruthCase{"line-xor-over-bars", 0},
+        TruthCase{"rect-xor-overlap", 8674}, TruthCase{"bar-fill-patterns-std", 134892},
+        TruthCase{"bar-user-patterns", 191268}, TruthCase{"rect-outline-thick-reversed", 10574},
+        TruthCase{"bar-solid-colours", 0}, TruthCase{"circle-radii", 1884},
+        TruthCase{"circle-thick-edges", 4574}, TruthCase{"oval-outlines", 2364},
+        TruthCase{"oval-filled-patterns", 87091}, TruthCase{"arc-angles", 1105},
+        TruthCase{"ovalarc-angles", 816}, TruthCase{"oval-partial-O", 556},
+        TruthCase{"pie-slices", 29291}, TruthCase{"ovalpie-slices", 16680},
+        TruthCase{"poly-outline-shapes", 5141}, TruthCase{"fillpoly-convex-concave", 87415},
+        TruthCase{"polyline-open", 3364}, TruthCase{"bezier-curves", 1575},
+        TruthCase{"fill-enclosed-regions", 75163}, TruthCase{"fill-touching-edge", 72665},
+        TruthCase{"fill-border-absent", 28000}, TruthCase{"viewport-clip-lines", 4455},
+        TruthCase{"viewport-bars-circles", 27753}, TruthCase{"erase-view-E", 0},
+        TruthCase{"erase-textwindow-e", 31645}, TruthCase{"move-then-text", 1016},
+        TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
+        TruthCase{"copypaste-all-modes", 51005}, TruthCase{"copypaste-overlap-edge", 223435},
+        TruthCase{"text-font0-sizes-horiz", 12246}, TruthCase{"text-stroke-fonts-1-4", 2665},
+        TruthCase{"text-stroke-fonts-vert-sizes", 996}, TruthCase{"text-colours-on-bars", 3433},
+        TruthCase{"button-plain-bevel", 63293}, TruthCase{"button-chisel", 33300},
+        TruthCase{"button-recess-sunken", 44133}, TruthCase{"button-label-orient", 14672},
+        TruthCase{"button-text-font", 49902}, TruthCase{"reset-midway-state", 21271},
+        TruthCase{"menu-main", 100554}, TruthCase{"menu-sidebar-icons", 18234},
+        TruthCase{"menu-title-bezier", 84171}, TruthCase{"pixel-grid-xor", 0},
+        TruthCase{"fill-seed-on-border", 68574}, TruthCase{"text-font0-large-sizes", 30006},
+        TruthCase{"arc-equal-angles-thin-thick", 6673}),
+    [](const ::testing::TestParamInfo<TruthCase>& row) {
+      std::string name = row.param.scene;
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace mosslet::replay
