@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool literal = argc > 4 && std::strcmp(argv[4], "literal") == 0;
-  const auto scanType = static_cast<std::int16_t>(std::stoi(argv[3]));
+  const auto scanType = static_cast<mosslet::encoders::ScanType>(std::stoi(argv[3]));
 
   mosslet::platform::GraphicsSurface surface;
   const bool tall = picture.height > 350;

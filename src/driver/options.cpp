@@ -67,19 +67,19 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args) {
     const std::string_view value =
         arg.size() > 6 ? std::string_view(arg).substr(6) : std::string_view();
     if (arg == "/M2") {
-      settings.graphicsDriver = 9;
-      settings.graphicsMode = 0;
+      settings.graphicsDriver = platform::kVgaDriver;
+      settings.graphicsMode = platform::kVgaLowMode;
     } else if (arg == "/M3") {
-      settings.graphicsDriver = 9;
-      settings.graphicsMode = 2;
+      settings.graphicsDriver = platform::kVgaDriver;
+      settings.graphicsMode = platform::kVgaHighMode;
     } else if (arg == "/PAL") {
       settings.writePalette = true;
     } else if (arg == "/S2") {
-      settings.scanType = 2;
+      settings.scanType = encoders::ScanType::kRowLines;
     } else if (arg == "/S3") {
-      settings.scanType = 3;
+      settings.scanType = encoders::ScanType::kBackgroundLines;
     } else if (arg == "/S4") {
-      settings.scanType = 4;
+      settings.scanType = encoders::ScanType::kQuadrants;
     } else if (arg == "/DITHER") {
       settings.dither = true;
     } else if (arg == "/FIT") {

@@ -17,6 +17,7 @@
 #include "encoders/scan_types.h"
 #include "imaging/picture_reader.h"
 #include "modern/modern_reader.h"
+#include "mosslet/rip/command_kind.h"
 #include "mosslet/rip/save_object.h"
 #include "platform/graphics_surface.h"
 
@@ -101,8 +102,8 @@ int RunConversion(std::span<const std::string_view> args) {
     return kExitFailure;
   }
 
-  saveObject.WriteText("|*");
-  saveObject.WriteText("|1K");
+  saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kResetWindows));
+  saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kKillMouseFields));
 
   // Widths are unsigned here: one with its top bit set counts as wide.
   const auto columns = static_cast<std::uint16_t>(surface.LargestX() + 1);
@@ -121,7 +122,7 @@ int RunConversion(std::span<const std::string_view> args) {
     encoders::RunEncoder(settings.scanType, job);
   }
 
-  for (int i = 0; i < 3; ++i) saveObject.WriteText("|#");
+  for (int i = 0; i < 3; ++i) saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kNoMore));
   saveObject.Close();
   surface.CloseSurface();
   PrintNotice();

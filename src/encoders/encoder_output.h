@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "encoders/command_text.h"
+#include "encoders/command_builder.h"
 #include "encoders/raster_access.h"
 #include "encoders/scan_types.h"
 
@@ -26,12 +26,12 @@ inline Extent UsableExtent(const EncodeJob& job) {
 
 /// "|S" pattern 1 (solid) in `colour`.
 inline void WriteFillStyle(const EncodeJob& job, unsigned colour) {
-  CommandText("|S").Number(1).Number(static_cast<std::int32_t>(colour)).SendTo(job.sink);
+  CommandBuilder("|S").Number(1).Number(static_cast<std::int32_t>(colour)).SendTo(job.sink);
 }
 
 /// "|B" over surface pixels (x0, y0)..(x1, y1); the offset sums are full width.
 inline void WriteBar(const EncodeJob& job, int x0, int y0, int x1, int y1) {
-  CommandText("|B")
+  CommandBuilder("|B")
       .Number(x0 + job.xOffset)
       .Number(y0 + job.yOffset)
       .Number(x1 + job.xOffset)
@@ -53,16 +53,16 @@ class RowSegmentWriter {
   void SetDrawColour(unsigned colour) {
     if (static_cast<int>(colour) == lastColour_) return;
     lastColour_ = static_cast<int>(colour);
-    CommandText("|c").Number(static_cast<std::int32_t>(colour)).SendTo(job_.sink);
+    CommandBuilder("|c").Number(static_cast<std::int32_t>(colour)).SendTo(job_.sink);
   }
 
   /// "|X" for a single pixel, else "|L" from x1 to x2 on row y.
   void WriteRowSegment(int y, int x1, int x2) {
     const std::int32_t row = RowCoordinate(y, job_.yOffset);
     if (x1 == x2) {
-      CommandText("|X").Number(RowCoordinate(x1, job_.xOffset)).Number(row).SendTo(job_.sink);
+      CommandBuilder("|X").Number(RowCoordinate(x1, job_.xOffset)).Number(row).SendTo(job_.sink);
     } else {
-      CommandText("|L")
+      CommandBuilder("|L")
           .Number(RowCoordinate(x1, job_.xOffset))
           .Number(row)
           .Number(RowCoordinate(x2, job_.xOffset))

@@ -2,17 +2,18 @@
 
 namespace mosslet::encoders {
 
-void RunEncoder(std::int16_t scanType, EncodeJob& job) {
+void RunEncoder(ScanType scanType, EncodeJob& job) {
   switch (scanType) {
-    case 2:
+    case ScanType::kRowLines:
       ScanRowLines(job);
       break;
-    case 3:
+    case ScanType::kBackgroundLines:
       ScanBackgroundLines(job);
       break;
-    case 4:
+    case ScanType::kQuadrants:
       ScanQuadrants(job);
       break;
+    case ScanType::kRectangles:
     default:
       ScanRectangles(job);
       break;

@@ -9,6 +9,7 @@
 
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
+#include "encoders/scan_type.h"
 #include "platform/graphics_surface.h"
 
 namespace mosslet::encoders {
@@ -46,7 +47,8 @@ void ScanBackgroundLines(EncodeJob& job);
 /// tenth of the picture). A quadrant bound of -1 (width or height 1) is 0.
 void ScanQuadrants(EncodeJob& job);
 
-/// 2, 3, 4 select those; any other value scan type 1.
-void RunEncoder(std::int16_t scanType, EncodeJob& job);
+/// kRowLines, kBackgroundLines and kQuadrants select those; any other value
+/// scan type 1.
+void RunEncoder(ScanType scanType, EncodeJob& job);
 
 }  // namespace mosslet::encoders

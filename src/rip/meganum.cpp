@@ -1,25 +1,14 @@
 #include "mosslet/rip/meganum.h"
 
-#include <array>
 #include <cstring>
 
 namespace mosslet::rip {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-// Both digits of every two-digit base-36 value, 0 to 1295: coordinates,
-// colours and styles are nearly all numbers of this kind.
-constexpr int kPairCount = 36 * 36;
-constexpr std::array<char, 2 * kPairCount> kPairs = [] {
-  std::array<char, 2 * kPairCount> pairs{};
-  for (int v = 0; v < kPairCount; ++v) {
-    pairs[static_cast<std::size_t>(2 * v)] = kDigits[v / 36];
-    pairs[static_cast<std::size_t>(2 * v + 1)] = kDigits[v % 36];
-  }
-  return pairs;
-}();
+using detail::kMegaNumDigits;
+using detail::kMegaNumPairCount;
+using detail::kMegaNumPairs;
 
 // Base 2 and the largest value give the most digits: 31.
 constexpr std::size_t kMaxDigits = 31;
@@ -28,8 +17,8 @@ constexpr std::size_t kMaxDigits = 31;
 
 std::size_t FormatMegaNumTo(char* destination, std::int16_t base, std::int32_t value,
                             std::int16_t digitCount) noexcept {
-  if (base == 36 && digitCount == 2 && value >= 0 && value < kPairCount) {
-    std::memcpy(destination, &kPairs[static_cast<std::size_t>(2 * value)], 2);
+  if (base == 36 && digitCount == 2 && value >= 0 && value < kMegaNumPairCount) {
+    std::memcpy(destination, &kMegaNumPairs[static_cast<std::size_t>(2 * value)], 2);
     return 2;
   }
   char digits[kMaxDigits];
@@ -37,7 +26,7 @@ std::size_t FormatMegaNumTo(char* destination, std::int16_t base, std::int32_t v
   if (base >= 2 && base <= 36) {
     // Least significant first, from the end of the scratch so no reversal is needed.
     while (value > 0) {
-      digits[kMaxDigits - 1 - count] = kDigits[value % base];
+      digits[kMaxDigits - 1 - count] = kMegaNumDigits[value % base];
       value /= base;
       ++count;
     }
@@ -58,8 +47,8 @@ std::string FormatMegaNum(std::int16_t base, std::int32_t value, std::int16_t di
 
 void AppendMegaNum(std::string& out, std::int16_t base, std::int32_t value,
                    std::int16_t digitCount) {
-  if (base == 36 && digitCount == 2 && value >= 0 && value < kPairCount) {
-    out.append(&kPairs[static_cast<std::size_t>(2 * value)], 2);
+  if (base == 36 && digitCount == 2 && value >= 0 && value < kMegaNumPairCount) {
+    out.append(&kMegaNumPairs[static_cast<std::size_t>(2 * value)], 2);
     return;
   }
   char scratch[kMegaNumMaxLength];

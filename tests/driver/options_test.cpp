@@ -8,6 +8,8 @@
 namespace mosslet::driver {
 namespace {
 
+using encoders::ScanType;
+
 ConversionSettings Parse(std::vector<std::string_view> switches) {
   std::vector<std::string_view> args = {"in.pcx", "out.rip"};
   args.insert(args.end(), switches.begin(), switches.end());
@@ -42,7 +44,7 @@ TEST(ParseOptions, DefaultsWithoutSwitches) {
   EXPECT_EQ(s.graphicsDriver, 3);
   EXPECT_EQ(s.graphicsMode, 1);
   EXPECT_FALSE(s.writePalette);
-  EXPECT_EQ(s.scanType, 1);
+  EXPECT_EQ(s.scanType, ScanType::kRectangles);
   EXPECT_EQ(s.xOffset, 0);
   EXPECT_EQ(s.yOffset, 0);
   EXPECT_EQ(s.lineLength, 72);
@@ -95,9 +97,9 @@ TEST(ParseOptions, LastSwitchWinsAndUnknownOnesAreIgnored) {
   s = Parse({"/m2", "/m3"});
   EXPECT_EQ(s.graphicsMode, 2);
   s = Parse({"/S4", "/S1"});
-  EXPECT_EQ(s.scanType, 4);
+  EXPECT_EQ(s.scanType, ScanType::kQuadrants);
   s = Parse({"/s2", "/S3", "/M1", "/pal", "/XOFF=3", "/XOFF=bad"});
-  EXPECT_EQ(s.scanType, 3);
+  EXPECT_EQ(s.scanType, ScanType::kBackgroundLines);
   EXPECT_EQ(s.graphicsDriver, 3);
   EXPECT_TRUE(s.writePalette);
   EXPECT_EQ(s.xOffset, 0);
@@ -107,7 +109,7 @@ TEST(ParseOptions, FirstTwoArgumentsAreNeverSwitches) {
   const std::vector<std::string_view> args = {"/PAL", "/S4"};
   const ConversionSettings s = ParseOptions(args);
   EXPECT_FALSE(s.writePalette);
-  EXPECT_EQ(s.scanType, 1);
+  EXPECT_EQ(s.scanType, ScanType::kRectangles);
   const std::vector<std::string_view> one = {"/M3"};
   EXPECT_EQ(ParseOptions(one).graphicsDriver, 3);
 }

@@ -142,7 +142,7 @@ struct Encoded {
 };
 
 template <typename Draw>
-Encoded Encode(void (*run)(std::int16_t, EncodeJob&), std::int16_t scanType, std::uint16_t width,
+Encoded Encode(void (*run)(ScanType, EncodeJob&), std::int16_t scanType, std::uint16_t width,
                std::uint16_t height, std::int16_t xOffset, std::int16_t yOffset, const Draw& draw,
                GraphicsSurface& surface) {
   surface = OpenTestSurface();
@@ -150,7 +150,7 @@ Encoded Encode(void (*run)(std::int16_t, EncodeJob&), std::int16_t scanType, std
   RecordingSink sink;
   Encoded encoded;
   EncodeJob job{surface, width, height, xOffset, yOffset, sink, encoded.counts};
-  run(scanType, job);
+  run(static_cast<ScanType>(scanType), job);
   encoded.texts = std::move(sink.texts);
   encoded.surface = testing::Snapshot(surface);
   return encoded;

@@ -310,12 +310,12 @@ void ScanQuadrants(EncodeJob& job) {
   CoverQuadrant(state, midX, midY, lastX, lastY);
 }
 
-void RunEncoder(std::int16_t scanType, EncodeJob& job) {
-  if (scanType == 2) {
+void RunEncoder(ScanType scanType, EncodeJob& job) {
+  if (scanType == ScanType::kRowLines) {
     reference::ScanRowLines(job);
-  } else if (scanType == 3) {
+  } else if (scanType == ScanType::kBackgroundLines) {
     reference::ScanBackgroundLines(job);
-  } else if (scanType == 4) {
+  } else if (scanType == ScanType::kQuadrants) {
     reference::ScanQuadrants(job);
   } else {
     reference::ScanRectangles(job);

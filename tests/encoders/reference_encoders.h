@@ -41,6 +41,6 @@ void ScanRectangles(EncodeJob& job);
 void ScanRowLines(EncodeJob& job);
 void ScanBackgroundLines(EncodeJob& job);
 void ScanQuadrants(EncodeJob& job);
-void RunEncoder(std::int16_t scanType, EncodeJob& job);
+void RunEncoder(ScanType scanType, EncodeJob& job);
 
 }  // namespace mosslet::encoders::reference

@@ -22,7 +22,7 @@ using Texts = std::vector<std::string>;
 
 struct Encoders {
   const char* name;
-  void (*run)(std::int16_t, EncodeJob&);
+  void (*run)(ScanType, EncodeJob&);
 };
 const Encoders kShipped{"shipped", RunEncoder};
 const Encoders kReference{"reference", reference::RunEncoder};
@@ -58,7 +58,7 @@ class ScanTest : public ::testing::TestWithParam<Encoders> {
                   c.yOffset,
                   sink,
                   counts};
-    GetParam().run(c.scanType, job);
+    GetParam().run(static_cast<ScanType>(c.scanType), job);
     outcome.texts = sink.texts;
     return outcome;
   }
@@ -334,7 +334,7 @@ TEST_P(ScanTest, SurfaceAfterwardsShowsTheBackground) {
     RecordingSink sink;
     ColourCounts counts{};
     EncodeJob job{outcome.surface, 4, 3, 0, 0, sink, counts};
-    GetParam().run(c.scanType, job);
+    GetParam().run(static_cast<ScanType>(c.scanType), job);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 5; ++x) {
         const char want =
@@ -358,7 +358,7 @@ TEST(ScanExtent, ExtentPastTheSurfaceIsCut) {
     RecordingSink sink;
     ColourCounts counts{};
     EncodeJob job{surface, 65535, 65535, 0, 0, sink, counts};
-    RunEncoder(scanType, job);
+    RunEncoder(static_cast<ScanType>(scanType), job);
     ASSERT_FALSE(sink.texts.empty());
     if (scanType != 2) {
       EXPECT_EQ(sink.texts[1], "|B0000HRDB");
@@ -373,9 +373,9 @@ TEST(ScanExtent, EmptyExtentWritesNothing) {
     RecordingSink sink;
     ColourCounts counts{};
     EncodeJob wide{surface, 5, 0, 0, 0, sink, counts};
-    RunEncoder(scanType, wide);
+    RunEncoder(static_cast<ScanType>(scanType), wide);
     EncodeJob tall{surface, 0, 5, 0, 0, sink, counts};
-    RunEncoder(scanType, tall);
+    RunEncoder(static_cast<ScanType>(scanType), tall);
     EXPECT_TRUE(sink.texts.empty()) << scanType;
   }
 }

@@ -41,6 +41,11 @@ TEST_P(RipMegaNumCases, FormatsAndAppends) {
   std::string out = "|B";
   AppendMegaNum(out, c.base, c.value, c.digitCount);
   EXPECT_EQ(out, std::string("|B") + c.expected);
+  if (c.base == 36 && c.digitCount == 2) {
+    // The encoders' inline path for the same case.
+    char text[8];
+    EXPECT_EQ(std::string(text, FormatMegaNum2To(text, c.value)), c.expected);
+  }
 }
 
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
@@ -84,6 +89,9 @@ TEST(RipMegaNum, AgreesWithPlainRuleOnGeneratedInputs) {
                 ReferenceMegaNum(36, value, digits))
           << value << " " << digits;
     }
+    char text[8];
+    ASSERT_EQ(std::string(text, FormatMegaNum2To(text, value)), ReferenceMegaNum(36, value, 2))
+        << value;
   }
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::int32_t> anyValue(kMin32, kMax32);

@@ -172,7 +172,7 @@ std::vector<Layout> Convert(const Loaded& loaded, std::int16_t scanType, const f
   encoders::ColourCounts counts{};
   FanOutSink sink(files);
   encoders::EncodeJob job{surface, loaded.width, loaded.height, 0, 0, sink, counts};
-  encoders::RunEncoder(scanType, job);
+  encoders::RunEncoder(static_cast<encoders::ScanType>(scanType), job);
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (int k = 0; k < 3; ++k) files[i].WriteText("|#");
     files[i].Close();

@@ -5,31 +5,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "encoders/command_sink.h"
+#include "mosslet/rip/meganum.h"
 #include "mosslet/rip/save_object.h"
 
 namespace mosslet::encoders::detail {
 
-/// The base-36 digits of every value 0..1295 as two characters.
-struct TwoDigitTable {
-  std::array<char, 2 * 1296> digits{};
-  constexpr TwoDigitTable() {
-    constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int value = 0; value < 1296; ++value) {
-      digits[static_cast<std::size_t>(2 * value)] = kDigits[value / 36];
-      digits[static_cast<std::size_t>(2 * value + 1)] = kDigits[value % 36];
-    }
-  }
-};
-inline constexpr TwoDigitTable kTwoDigits{};
-
-class CommandText {
+class CommandBuilder {
  public:
   /// Starts a text with the command's letters (at most two).
-  explicit CommandText(std::string_view letters)
+  explicit CommandBuilder(std::string_view letters)
       : packed_(letters.size() == 2 && letters[0] == '|' &&
                 rip::detail::kPackedLevel0[static_cast<unsigned char>(letters[1])]) {
     for (char letter : letters) text_[length_++] = letter;
@@ -37,23 +24,8 @@ class CommandText {
 
   /// Appends a number as base-36 digits padded to two: a value of 0 or below
   /// is "00", one above 1295 keeps all its digits.
-  CommandText& Number(std::int32_t value) {
-    if (static_cast<std::uint32_t>(value) < 1296) {
-      std::memcpy(text_.data() + length_, kTwoDigits.digits.data() + 2 * value, 2);
-      length_ += 2;
-    } else if (value < 0) {
-      text_[length_++] = '0';
-      text_[length_++] = '0';
-    } else {
-      constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-      char reversed[8];
-      std::size_t count = 0;
-      while (value > 0) {
-        reversed[count++] = kDigits[value % 36];
-        value /= 36;
-      }
-      while (count > 0) text_[length_++] = reversed[--count];
-    }
+  CommandBuilder& Number(std::int32_t value) {
+    length_ += rip::FormatMegaNum2To(text_.data() + length_, value);
     return *this;
   }
 

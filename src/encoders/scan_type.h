@@ -1,0 +1,18 @@
+#pragma once
+// The encoder a conversion run selects; a header of its own so that the
+// settings can name it without the encoders' dependencies.
+
+#include <cstdint>
+
+namespace mosslet::encoders {
+
+/// Which encoder a run uses ("/S2", "/S3", "/S4"; none is scan type 1). Any
+/// value other than 2, 3 and 4 selects scan type 1.
+enum class ScanType : std::int16_t {
+  kRectangles = 1,
+  kRowLines = 2,
+  kBackgroundLines = 3,
+  kQuadrants = 4,
+};
+
+}  // namespace mosslet::encoders
