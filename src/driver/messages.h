@@ -1,6 +1,7 @@
 #pragma once
 // The texts the converter prints on standard output.
 
+#include <cstdio>
 #include <string_view>
 
 namespace mosslet::driver {
@@ -30,6 +31,7 @@ inline constexpr std::string_view kCannotCreateSaveObject = "Cannot create Save 
 inline constexpr std::string_view kErrorReadingFile = "Error reading file";
 
 void PrintUsage();
-void PrintNotice();
+/// Prints the closing notice on stream (standard output unless told).
+void PrintNotice(std::FILE* stream = stdout);
 
 }  // namespace mosslet::driver

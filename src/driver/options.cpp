@@ -59,7 +59,8 @@ std::optional<std::int32_t> ParseSwitchNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-ConversionSettings ParseOptions(std::span<const std::string_view> args) {
+ConversionSettings ParseOptions(std::span<const std::string_view> args,
+                                std::vector<std::size_t>* unmatched) {
   ConversionSettings settings;
   for (std::size_t i = 2; i < args.size(); ++i) {
     const std::string arg = UpperCase(args[i]);
@@ -94,6 +95,8 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args) {
     } else if (head == "/YOFF=") {
       const auto number = ParseSwitchNumber(value);
       settings.yOffset = number ? Low16(*number) : std::int16_t{0};
+    } else if (unmatched != nullptr) {
+      unmatched->push_back(i);
     }
   }
   return settings;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "driver/conversion_settings.h"
 
@@ -24,6 +25,9 @@ namespace mosslet::driver {
 /// Fills settings from the switches: args are the command-line arguments
 /// without the program name; the first two (input and output name) are never
 /// switches. Unknown arguments are ignored; the last switch of a kind wins.
-[[nodiscard]] ConversionSettings ParseOptions(std::span<const std::string_view> args);
+/// unmatched, when given, receives the indexes of the arguments that match no
+/// switch.
+[[nodiscard]] ConversionSettings ParseOptions(std::span<const std::string_view> args,
+                                              std::vector<std::size_t>* unmatched = nullptr);
 
 }  // namespace mosslet::driver

@@ -1,16 +1,12 @@
 #include "driver/run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "driver/conversion_settings.h"
 #include "driver/messages.h"
 #include "driver/options.h"
+#include "driver/run_files.h"
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
@@ -25,23 +21,20 @@ namespace mosslet::driver {
 
 namespace {
 
-void PrintLine(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
+// The run's messages go to standard output, or to standard error when the
+// RIP file itself goes to standard output.
+std::FILE* messages = stdout;
 
-// A name exists when it is not empty and names something other than a folder.
-bool InputExists(const std::string& name) {
-  if (name.empty()) return false;
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return false;
-  return !S_ISDIR(info.st_mode);
+void PrintLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), messages);
+  std::fputc('\n', messages);
 }
 
 struct PictureOutcome {
   std::uint16_t result;
   std::uint16_t width;
   std::uint16_t height;
+  bool modern = false;  // drawn (or refused) by the PNG, GIF and JPEG reader
 };
 
 // The readers of the old formats first, by name and then by content; a picture
@@ -52,21 +45,17 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
       modern::DetectModernFormat(inputName) != modern::ModernFormat::kNone) {
     const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit};
     const modern::ModernOutcome outcome = modern::DrawModernPicture(surface, inputName, options);
-    return {outcome.result, outcome.width, outcome.height};
+    return {outcome.result, outcome.width, outcome.height, true};
   }
   const imaging::PictureReadOutcome outcome = imaging::ReadPicture(surface, inputName);
   return {outcome.result, outcome.width, outcome.height};
-}
-
-// Pauses so that a person can read the notice; a script has no one reading.
-void PauseForReader() {
-  if (::isatty(STDOUT_FILENO)) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
 }  // namespace
 
 int RunConversion(std::span<const std::string_view> args) {
   (void)platform::GraphicsSurface::RegisterDriver();
+  rip::RemoveTemporaryFilesOnSignals();
   const ConversionSettings settings = ParseOptions(args);
 
   if (args.size() < 2) {
@@ -76,11 +65,22 @@ int RunConversion(std::span<const std::string_view> args) {
     return kExitSuccess;
   }
 
+  for (const std::string& warning : ArgumentWarnings(args)) PrintReason(warning);
+
   const std::string inputName(args[0]);
-  if (!InputExists(inputName)) {
+  const bool toStandardOutput = args[1] == kStandardStream;
+  messages = toStandardOutput ? stderr : stdout;
+  if (const std::string reason = MissingInputReason(inputName); !reason.empty()) {
     std::string message(args[0]);
     message += kNotFoundSuffix;
     PrintLine(message);
+    PrintReason(reason);
+    return kExitFailure;
+  }
+  const std::string outputName = toStandardOutput ? "/dev/stdout" : std::string(args[1]);
+  if (const std::string reason = RefusedOutputReason(inputName, outputName); !reason.empty()) {
+    PrintLine(kCannotCreateSaveObject);
+    PrintReason(reason);
     return kExitFailure;
   }
 
@@ -88,17 +88,24 @@ int RunConversion(std::span<const std::string_view> args) {
   (void)surface.OpenSurface(settings.graphicsDriver, settings.graphicsMode);
 
   rip::SaveObject saveObject;
-  if (!saveObject.Create(std::string(args[1]), settings.lineLength)) {
+  if (!saveObject.Create(outputName, settings.lineLength)) {
     surface.CloseSurface();
     PrintLine(kCannotCreateSaveObject);
+    PrintReason(CreateFailureReason(std::string(args[1]), saveObject.Status()));
     return kExitFailure;
   }
 
-  const PictureOutcome picture = DrawPicture(surface, inputName, settings);
+  HeldInput heldInput;
+  const std::string holdFailure = heldInput.Hold(inputName);
+  const PictureOutcome picture =
+      holdFailure.empty() ? DrawPicture(surface, inputName, settings) : PictureOutcome{1, 0, 0};
   if (picture.result != 0) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
+    PrintReason(holdFailure.empty()
+                    ? ReadFailureReason(inputName, picture.result, picture.modern)
+                    : holdFailure);
     return kExitFailure;
   }
 
@@ -111,6 +118,9 @@ int RunConversion(std::span<const std::string_view> args) {
   const std::uint16_t width = picture.width > columns ? columns : picture.width;
   const std::uint16_t height = picture.height > rows ? rows : picture.height;
 
+  if (const std::string warning = OffsetWarning(settings, width, height); !warning.empty()) {
+    PrintReason(warning);
+  }
   if (settings.writePalette) encoders::WritePaletteCommand(surface, saveObject);
 
   // An empty picture gets its frame of commands and nothing to draw.
@@ -125,9 +135,13 @@ int RunConversion(std::span<const std::string_view> args) {
   for (int i = 0; i < 3; ++i) saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kNoMore));
   saveObject.Close();
   surface.CloseSurface();
-  PrintNotice();
+  if (toStandardOutput) {
+    std::fflush(stdout);
+    PrintNotice(stderr);
+  } else {
+    PrintNotice();
+  }
   std::fflush(stdout);
-  PauseForReader();
   return kExitSuccess;
 }
 

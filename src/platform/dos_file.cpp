@@ -7,11 +7,36 @@
 #include <atomic>
 #include <cerrno>
 #include <limits>
+#include <string>
 
 namespace mosslet::platform {
 
 namespace {
 std::atomic<std::uint64_t> readCalls{0};
+
+// The one name that stands for a memory file (SubstituteFile).
+std::string substitutedName;
+int substitutedDescriptor = -1;
+
+// A new open file of its own (own position) on the substituted bytes.
+int OpenSubstitute() {
+  const std::string path = "/proc/self/fd/" + std::to_string(substitutedDescriptor);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  // Without /proc the reading shares its position; the readers open one
+  // reading at a time and each starts from the first byte.
+  const int copy = ::fcntl(substitutedDescriptor, F_DUPFD_CLOEXEC, 0);
+  if (copy >= 0 && ::lseek(copy, 0, SEEK_SET) != 0) {
+    ::close(copy);
+    return -1;
+  }
+  return copy;
+}
+}  // namespace
+
+void SubstituteFile(const std::string& name, int descriptor) {
+  substitutedName = descriptor >= 0 ? name : std::string();
+  substitutedDescriptor = descriptor;
 }
 
 std::uint16_t DosErrorFromErrno(int err) {
@@ -63,7 +88,8 @@ std::uint16_t DosOpen(const std::string& name, std::uint16_t mode, std::int16_t&
       flags = O_RDONLY;
       break;
   }
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+  const bool substituted = substitutedDescriptor >= 0 && name == substitutedName;
+  const int fd = substituted ? OpenSubstitute() : ::open(name.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

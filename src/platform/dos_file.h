@@ -43,6 +43,12 @@ inline constexpr std::uint16_t kDosDiskWriteError = 101;  // a full disk, as the
                                     std::int32_t& newPosition);
 [[nodiscard]] std::uint16_t DosClose(std::int16_t handle);
 
+/// Makes every later DosOpen of exactly `name` open a fresh reading, from its
+/// first byte, of the file behind `descriptor` (a memory file that holds an
+/// input read once) instead of the name. A descriptor of -1 ends that. One
+/// name at a time; the caller keeps the descriptor open meanwhile.
+void SubstituteFile(const std::string& name, int descriptor);
+
 /// Number of DosRead calls made so far in this process (for tests that check
 /// how reads are batched).
 [[nodiscard]] std::uint64_t DosReadCallCount();

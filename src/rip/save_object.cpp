@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "mosslet/rip/command_kind.h"
+#include "rip/output_place.h"
 
 namespace mosslet::rip {
 
@@ -67,31 +68,6 @@ std::uint16_t DosErrorFromErrno(int err) {
 }
 
 std::atomic<WriteFailureHandler> writeFailureHandler{&ExitOnWriteFailure};
-
-// Creates a new file "<stem>XXXXXX" with a unique suffix. Mode 0666 lets the
-// kernel apply the umask and any default ACL, exactly as for an output file
-// created the ordinary way. Returns the descriptor or -1 with errno set.
-int CreateUniqueFile(std::string& path, const std::string& stem) {
-  static std::atomic<std::uint32_t> counter{0};
-  constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::uint64_t seed =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (static_cast<std::uint64_t>(::getpid()) << 32);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    seed = seed * 6364136223846793005u + 1442695040888963407u + counter.fetch_add(1);
-    path = stem;
-    std::uint64_t bits = seed >> 16;
-    for (int i = 0; i < 6; ++i, bits /= 36) path += kAlphabet[bits % 36];
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// The temporary file's name keeps this much of the output's name, so that a
-// long output name still leaves room for the dot and the unique suffix.
-constexpr std::size_t kTempStemLength = 200;
 
 // Puts "!" before the text, cutting it at the buffer's capacity; returns the
 // new length.
@@ -169,61 +145,13 @@ bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
   buffer_.reset(new (std::nothrow) char[kBufferSize]);
   if (!buffer_) return refuse(kNoMemory);
 
-  // A symbolic link stays a link: the file it names is the one replaced.
-  std::string target = fileName;
-  struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
-  const bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return refuse(kAccessDenied);
-  // An output that is this program's own standard output (/dev/stdout with
-  // the output sent to a file) shares its position, so that what the program
-  // prints afterwards follows the RIP text instead of writing over it.
-  struct stat out {};
-  if (exists && S_ISREG(info.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 &&
-      out.st_dev == info.st_dev && out.st_ino == info.st_ino) {
-    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return refuse(DosErrorFromErrno(errno));
-    fd_ = fd;
-    targetPath_ = std::move(target);
-    return true;
-  }
-  if (exists && !S_ISREG(info.st_mode)) {
-    // A pipe or a device cannot be replaced by renaming; it gets the bytes.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return refuse(DosErrorFromErrno(errno));
-    fd_ = fd;
-    targetPath_ = std::move(target);
-    return true;
-  }
-  // An output that may not be written is not replaced behind its back.
-  if (exists && ::access(target.c_str(), W_OK) != 0) return refuse(DosErrorFromErrno(errno));
-
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.empty()) return refuse(kAccessDenied);  // "dir/" names a folder
-  const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax)) {
-    return refuse(kPathNotFound);
-  }
-  std::string temp;
-  const int fd = CreateUniqueFile(temp, folder + "." + name.substr(0, kTempStemLength) + ".");
-  if (fd < 0) return refuse(DosErrorFromErrno(errno));
-  // Replacing an output keeps the permissions it had.
-  if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+  detail::OutputPlace place;
+  if (const int err = detail::OpenOutput(fileName, place); err != 0) {
     return refuse(DosErrorFromErrno(err));
   }
-  fd_ = fd;
-  tempPath_ = std::move(temp);
-  targetPath_ = std::move(target);
+  fd_ = place.fd;
+  tempPath_ = std::move(place.tempPath);
+  targetPath_ = std::move(place.targetPath);
   return true;
 }
 
@@ -386,7 +314,10 @@ void SaveObject::Fail(int err) {
   status_ = static_cast<std::int16_t>(code);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    detail::ForgetTemporary(tempPath_);
+  }
   tempPath_.clear();
   writeFailureHandler.load()(code, kWriteFailureLocation);
 }
@@ -404,6 +335,7 @@ void SaveObject::Close() {
       if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
         Fail(errno);
       } else {
+        detail::ForgetTemporary(tempPath_);
         tempPath_.clear();
       }
     }
@@ -415,7 +347,10 @@ void SaveObject::Close() {
 void SaveObject::Abandon() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    detail::ForgetTemporary(tempPath_);
+  }
   Release();
 }
 

@@ -118,7 +118,16 @@ std::optional<std::string> CheckHostileRun(const FileBytes& picture, std::string
   std::string problems;
   const auto fail = [&](std::string_view what) { problems += std::string(what) + "; "; };
   if (run.timedOut || run.signal != 0) fail("the run crashed or hung");
-  if (!run.errors.empty()) fail("the run wrote to standard error");
+  // A failed run gives its reason as one line naming the picture; a
+  // successful one has nothing to say there.
+  if (run.exitCode == 1) {
+    const bool oneLine = !run.errors.empty() && run.errors.find('\n') == run.errors.size() - 1;
+    if (!oneLine || run.errors.rfind("mosslet: " + input + ": ", 0) != 0) {
+      fail("a failed run did not give one line of reason naming the picture on standard error");
+    }
+  } else if (!run.errors.empty()) {
+    fail("the run wrote to standard error");
+  }
   const long memoryLimit = MaxRunMemoryKb();
   if (memoryLimit != 0 && run.maxRssKb > memoryLimit) fail("the run used too much memory");
   const std::string leftEntries = "picture" + std::string(extension);

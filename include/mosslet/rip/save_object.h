@@ -8,7 +8,10 @@
 // The file is written to a temporary file beside it and renamed over the
 // output name only by Close, so a run that fails leaves an existing output
 // exactly as it was. An output name that exists and is not a regular file (a
-// pipe, a terminal, /dev/stdout) is written directly.
+// pipe, a terminal, /dev/stdout) is written directly. A symbolic link, live or
+// dangling, is followed: the file it names is replaced and the link kept. A
+// replaced file keeps its mode, and its owner and group where the process may
+// set them.
 
 #include <array>
 #include <cassert>
@@ -41,6 +44,12 @@ using WriteFailureHandler = void (*)(std::uint16_t code, std::string_view locati
 /// Installs handler (nullptr restores the default) for every SaveObject of the
 /// process and returns the one it replaces.
 WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept;
+
+/// Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored or
+/// handled already) that remove the temporary files of every open SaveObject
+/// and then end the process as the signal would; the outputs stay as they
+/// were.
+void RemoveTemporaryFilesOnSignals() noexcept;
 
 /// The default handler: prints the run-time error line and exits.
 [[noreturn]] void ExitOnWriteFailure(std::uint16_t code, std::string_view location);

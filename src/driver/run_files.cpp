@@ -1,0 +1,343 @@
+#include "driver/run_files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/options.h"
+#include "imaging/picture_reader.h"
+#include "imaging/result_codes.h"
+#include "modern/modern_reader.h"
+#include "platform/dos_file.h"
+#include "rip/output_place.h"
+
+namespace mosslet::driver {
+
+namespace {
+
+std::string Quoted(std::string_view name) { return std::string(name); }
+
+// Up to count first bytes of a file, fewer when it is shorter or unreadable.
+std::string FirstBytes(const std::string& name, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, bytes.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
+unsigned Byte(const std::string& bytes, std::size_t at) {
+  return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u;
+}
+unsigned Word(const std::string& bytes, std::size_t at) {
+  return Byte(bytes, at) | (Byte(bytes, at + 1) << 8);
+}
+std::uint32_t Dword(const std::string& bytes, std::size_t at) {
+  return Word(bytes, at) | (static_cast<std::uint32_t>(Word(bytes, at + 2)) << 16);
+}
+
+// The picture kind that a file's first bytes show, by the header fields that
+// every one of its variants has; empty when they show none. Stricter than the
+// readers' own choice, so that a text starting with a line feed is no PCX.
+std::string PictureKindOfContent(const std::string& name) {
+  const std::string head = FirstBytes(name, 4);
+  if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return "a BMP picture";
+  if (head.size() == 4 && Byte(head, 0) == 10 && Byte(head, 1) <= 5 && Byte(head, 2) <= 1 &&
+      (Byte(head, 3) == 1 || Byte(head, 3) == 2 || Byte(head, 3) == 4 || Byte(head, 3) == 8)) {
+    return "a PCX picture";
+  }
+  if (head.size() == 4 && head == std::string("\0\0\1\0", 4)) return "an icon";
+  switch (modern::DetectModernFormat(name)) {
+    case modern::ModernFormat::kPng:
+      return "a PNG picture";
+    case modern::ModernFormat::kGif:
+      return "a GIF picture";
+    case modern::ModernFormat::kJpeg:
+      return "a JPEG picture";
+    case modern::ModernFormat::kNone:
+      break;
+  }
+  return {};
+}
+
+// Copies up to count bytes from one descriptor to the other; returns how many,
+// or -1 with errno set.
+std::int64_t CopyBytes(int from, int to, std::uint64_t count) {
+  std::array<char, 65536> buffer{};
+  std::uint64_t done = 0;
+  while (done < count) {
+    const std::size_t want =
+        count - done < buffer.size() ? static_cast<std::size_t>(count - done) : buffer.size();
+    const ssize_t n = ::read(from, buffer.data(), want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    std::size_t put = 0;
+    while (put < static_cast<std::size_t>(n)) {
+      const ssize_t w = ::write(to, buffer.data() + put, static_cast<std::size_t>(n) - put);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return -1;
+      }
+      put += static_cast<std::size_t>(w);
+    }
+    done += static_cast<std::uint64_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::string BmpVariant(const std::string& input) {
+  const std::string head = FirstBytes(input, 54);
+  if (head.size() < 18) return "a BMP file shorter than its headers (truncated)";
+  const std::uint32_t infoSize = Dword(head, 14);
+  if (infoSize < 40) {
+    return "a BMP with an information header of " + std::to_string(infoSize) +
+           " bytes, which the BMP reader does not take (40 or more)";
+  }
+  if (head.size() < 34) return "a BMP file shorter than its headers (truncated)";
+  const unsigned bits = Word(head, 28);
+  if (bits != 4 && bits != 8) {
+    return "a " + std::to_string(bits) +
+           "-bit BMP, which the BMP reader does not take (4 or 8 bits per pixel)";
+  }
+  if (Dword(head, 30) != 0) {
+    return "a compressed BMP, which the BMP reader does not take (uncompressed only)";
+  }
+  return "a BMP whose sizes do not fit its file";
+}
+
+std::string PcxVariant(const std::string& input) {
+  const std::string head = FirstBytes(input, 128);
+  if (head.size() < 128) return "a PCX file shorter than its header (truncated)";
+  if (Byte(head, 0) != 10) return "not a PCX picture (its first byte is not 10)";
+  const unsigned bits = Byte(head, 3);
+  const unsigned planes = Byte(head, 65);
+  const bool accepted = (bits == 1 && planes == 4) || (bits == 4 && planes == 1) ||
+                        (bits == 8 && planes == 1);
+  if (!accepted) {
+    return "a PCX of " + std::to_string(planes) + " plane(s) of " + std::to_string(bits) +
+           " bit(s), which the PCX reader does not take (16 colours in 4 planes of 1 bit or "
+           "packed 4 bits, or 256 colours)";
+  }
+  return "a PCX whose sizes do not fit its file";
+}
+
+}  // namespace
+
+void PrintReason(std::string_view text) {
+  std::fprintf(stderr, "mosslet: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::string MissingInputReason(const std::string& input) {
+  if (input == kStandardStream) return {};
+  if (input.empty()) return "an empty input name";
+  struct stat info {};
+  if (::stat(input.c_str(), &info) != 0) {
+    return Quoted(input) + ": cannot read: " + std::strerror(errno);
+  }
+  if (S_ISDIR(info.st_mode)) return Quoted(input) + ": is a folder, not a picture file";
+  return {};
+}
+
+std::string RefusedOutputReason(const std::string& input, const std::string& output) {
+  if (output == kStandardStream) return {};
+  if (input != kStandardStream && rip::detail::SameRegularFile(input, output)) {
+    return Quoted(output) + ": is the input picture itself; it is not replaced";
+  }
+  struct stat info {};
+  if (::stat(output.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  if (const std::string kind = PictureKindOfContent(output); !kind.empty()) {
+    return Quoted(output) + ": is " + kind + "; a picture is not replaced by a RIP file";
+  }
+  return {};
+}
+
+std::string CreateFailureReason(const std::string& output, std::int16_t status) {
+  std::string why;
+  struct stat info {};
+  struct stat link {};
+  if (!output.empty() && ::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    why = "is a folder";
+  } else if (!output.empty() && ::stat(output.c_str(), &info) != 0 &&
+             ::lstat(output.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    why = "a symbolic link to a name that cannot be made";
+  } else {
+    switch (status) {
+      case platform::kDosFileNotFound:
+      case platform::kDosPathNotFound:
+        why = output.empty() ? "an empty name" : "its folder does not exist or the name is too long";
+        break;
+      case platform::kDosAccessDenied:
+        why = "permission denied";
+        break;
+      case platform::kDosTooManyOpenFiles:
+        why = "too many open files";
+        break;
+      case platform::kDosNoMemory:
+        why = "not enough memory";
+        break;
+      default:
+        why = imaging::DescribeResult(static_cast<std::uint16_t>(status));
+        break;
+    }
+  }
+  return Quoted(output) + ": cannot create or replace the output: " + why;
+}
+
+HeldInput::~HeldInput() {
+  if (memory_ >= 0) {
+    platform::SubstituteFile({}, -1);
+    ::close(memory_);
+  }
+}
+
+std::string HeldInput::Hold(const std::string& name) {
+  const bool standardInput = name == kStandardStream;
+  if (!standardInput) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return {};
+  }
+  const int source = standardInput ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (source < 0) return Quoted(name) + ": cannot read: " + std::strerror(errno);
+  memory_ = ::memfd_create("mosslet-input", MFD_CLOEXEC);
+  if (memory_ < 0) {
+    const int err = errno;
+    ::close(source);
+    return Quoted(name) + ": cannot hold the input in memory: " + std::strerror(err);
+  }
+  platform::SubstituteFile(name, memory_);
+  // The first bytes decide whether any reader wants the rest.
+  constexpr std::uint64_t kHeadBytes = 16;
+  std::int64_t total = CopyBytes(source, memory_, kHeadBytes);
+  if (total == static_cast<std::int64_t>(kHeadBytes) &&
+      (imaging::DetectPictureFormat(name) != imaging::PictureFormat::kUnknown ||
+       modern::DetectModernFormat(name) != modern::ModernFormat::kNone)) {
+    const std::int64_t rest = CopyBytes(source, memory_, kLimitBytes + 1 - kHeadBytes);
+    total = rest < 0 ? -1 : total + rest;
+  }
+  const int err = errno;
+  ::close(source);
+  if (total < 0) return Quoted(name) + ": cannot read: " + std::strerror(err);
+  if (static_cast<std::uint64_t>(total) > kLimitBytes) {
+    return Quoted(name) + ": too large: an input that is not a regular file may hold at most " +
+           std::to_string(kLimitBytes) + " bytes";
+  }
+  return {};
+}
+
+std::vector<std::string> ArgumentWarnings(std::span<const std::string_view> args) {
+  std::vector<std::size_t> unmatched;
+  (void)ParseOptions(args, &unmatched);
+  std::vector<std::string> warnings;
+  for (const std::size_t i : unmatched) {
+    const std::string arg(args[i]);
+    std::string upper = arg;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The usage text names mode 1 and scan type 1, the defaults.
+    if (upper == "/M1" || upper == "/S1") continue;
+    if (!arg.empty() && (arg[0] == '/' || arg[0] == '-')) {
+      warnings.push_back("ignoring unknown switch " + arg);
+      continue;
+    }
+    struct stat info {};
+    if (::stat(arg.c_str(), &info) == 0) {
+      warnings.push_back(arg +
+                         ": not converted: mosslet converts one picture at a time "
+                         "(mosslet INFILE OUTFILE [switches])");
+    }
+  }
+  return warnings;
+}
+
+std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t width,
+                          std::uint16_t height) {
+  constexpr int kLargest = 1295;  // "ZZ", the largest two-digit MegaNum
+  std::string warning;
+  const auto check = [&warning](const char* name, char axis, int offset, int extent) {
+    if (extent == 0) return;
+    const int first = offset;
+    const int last = offset + extent - 1;
+    if (first >= 0 && last <= kLargest) return;
+    if (!warning.empty()) warning += "; ";
+    warning += std::string(name) + std::to_string(offset) + " puts " + axis + " at " +
+               std::to_string(first) + " to " + std::to_string(last) + ", outside 0 to 1295";
+  };
+  check("/XOFF=", 'x', settings.xOffset, width);
+  check("/YOFF=", 'y', settings.yOffset, height);
+  if (warning.empty()) return {};
+  return "warning: " + warning +
+         ": such numbers are written as three digits or as zeros, which terminals and rip2png "
+         "misread";
+}
+
+std::string ReadFailureReason(const std::string& input, std::uint16_t result, bool modern) {
+  std::string why;
+  if (modern) {
+    switch (result) {
+      case modern::kModernTruncated:
+        why = "truncated: the file ends before the picture does";
+        break;
+      case modern::kModernDecodeError:
+        why = "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
+              "variant)";
+        break;
+      case modern::kModernTooLarge: {
+        struct stat info {};
+        const bool bigFile = ::stat(input.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                             static_cast<std::uint64_t>(info.st_size) > modern::kMaxModernFileBytes;
+        why = bigFile ? "too large: the file has more than " +
+                            std::to_string(modern::kMaxModernFileBytes) + " bytes"
+                      : "too large: the picture has more than 33554432 (2^25) pixels";
+        break;
+      }
+      default:
+        why = imaging::DescribeResult(result);
+        break;
+    }
+    return Quoted(input) + ": " + why;
+  }
+  switch (result) {
+    case imaging::kResultUnknownFormat:
+      why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF or JPEG)";
+      break;
+    case imaging::kResultBmpNotAccepted:
+      why = BmpVariant(input);
+      break;
+    case imaging::kResultPcxNotAccepted:
+      why = PcxVariant(input);
+      break;
+    case imaging::kResultShortRead:
+    case imaging::kResultStreamEndOfFile:
+      why = "truncated: the file ends before the picture does";
+      break;
+    case imaging::kResultFileNotOpen:
+    case imaging::kResultStreamDosBase + platform::kDosAccessDenied:
+    case platform::kDosAccessDenied:
+      why = "cannot read: permission denied";
+      break;
+    default:
+      why = imaging::DescribeResult(result);
+      break;
+  }
+  return Quoted(input) + ": " + why;
+}
+
+}  // namespace mosslet::driver
