@@ -103,9 +103,8 @@ int RunConversion(std::span<const std::string_view> args) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
-    PrintReason(holdFailure.empty()
-                    ? ReadFailureReason(inputName, picture.result, picture.modern)
-                    : holdFailure);
+    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture.result, picture.modern)
+                                    : holdFailure);
     return kExitFailure;
   }
 

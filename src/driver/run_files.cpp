@@ -129,8 +129,8 @@ std::string PcxVariant(const std::string& input) {
   if (Byte(head, 0) != 10) return "not a PCX picture (its first byte is not 10)";
   const unsigned bits = Byte(head, 3);
   const unsigned planes = Byte(head, 65);
-  const bool accepted = (bits == 1 && planes == 4) || (bits == 4 && planes == 1) ||
-                        (bits == 8 && planes == 1);
+  const bool accepted =
+      (bits == 1 && planes == 4) || (bits == 4 && planes == 1) || (bits == 8 && planes == 1);
   if (!accepted) {
     return "a PCX of " + std::to_string(planes) + " plane(s) of " + std::to_string(bits) +
            " bit(s), which the PCX reader does not take (16 colours in 4 planes of 1 bit or "
@@ -182,7 +182,8 @@ std::string CreateFailureReason(const std::string& output, std::int16_t status) 
     switch (status) {
       case platform::kDosFileNotFound:
       case platform::kDosPathNotFound:
-        why = output.empty() ? "an empty name" : "its folder does not exist or the name is too long";
+        why =
+            output.empty() ? "an empty name" : "its folder does not exist or the name is too long";
         break;
       case platform::kDosAccessDenied:
         why = "permission denied";
@@ -253,15 +254,13 @@ std::vector<std::string> ArgumentWarnings(std::span<const std::string_view> args
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The usage text names mode 1 and scan type 1, the defaults.
     if (upper == "/M1" || upper == "/S1") continue;
-    if (!arg.empty() && (arg[0] == '/' || arg[0] == '-')) {
-      warnings.push_back("ignoring unknown switch " + arg);
-      continue;
-    }
     struct stat info {};
     if (::stat(arg.c_str(), &info) == 0) {
       warnings.push_back(arg +
                          ": not converted: mosslet converts one picture at a time "
                          "(mosslet INFILE OUTFILE [switches])");
+    } else if (!arg.empty() && (arg[0] == '/' || arg[0] == '-')) {
+      warnings.push_back("ignoring unknown switch " + arg);
     }
   }
   return warnings;
@@ -296,8 +295,9 @@ std::string ReadFailureReason(const std::string& input, std::uint16_t result, bo
         why = "truncated: the file ends before the picture does";
         break;
       case modern::kModernDecodeError:
-        why = "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
-              "variant)";
+        why =
+            "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
+            "variant)";
         break;
       case modern::kModernTooLarge: {
         struct stat info {};

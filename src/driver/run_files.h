@@ -52,9 +52,9 @@ class HeldInput {
   int memory_ = -1;
 };
 
-/// The warnings for arguments from the third on: an argument that starts
-/// with "/" or "-" and is no switch, and one that names an existing file
-/// (the converter takes one picture at a time).
+/// The warnings for arguments from the third on that are no switch: one that
+/// names an existing file (the converter takes one picture at a time), else
+/// one that starts with "/" or "-".
 [[nodiscard]] std::vector<std::string> ArgumentWarnings(std::span<const std::string_view> args);
 
 /// A warning when an offset moves a coordinate of the picture outside 0 to
