@@ -10,6 +10,9 @@ packages=(
   libpng-dev libgif-dev libjpeg-dev zlib1g-dev
   # tests, benchmarks, memcheck
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # the Debian package and what it ships: dpkg-shlibdeps and file for its
+  # dependencies, man for the manual pages, bash-completion for its test
+  dpkg-dev file man-db groff-base bash-completion
   # fuzzers, tidiness
   clang libclang-rt-14-dev clang-format clang-tidy
 )
