@@ -24,7 +24,7 @@ inline constexpr std::string_view kNoticeText =
     "  mosslet   converts PCX, BMP, ICO (and PNG, GIF, JPEG) pictures to RIPscrip\n"
     "  rip2png   replays a RIPscrip file to a PNG picture of the screen\n"
     "\n"
-    "See README.md beside the program for its switches and exit codes.\n";
+    "See the manual, man mosslet, for its switches, messages and exit codes.\n";
 
 inline constexpr std::string_view kNotFoundSuffix = " Not Found!";
 inline constexpr std::string_view kCannotCreateSaveObject = "Cannot create Save Object";
