@@ -1,30 +1,36 @@
 #include "png_output.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "rip/output_place.h"
 
 namespace mosslet::rip2png {
 
 namespace {
 
-mode_t CreationMode() {
-  // mkstemp makes the file private; give the picture the usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// Writes all of bytes; returns 0 or an errno value.
+int WriteAll(int fd, const std::vector<png_byte>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
-}  // namespace
-
-bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& surface,
-                     const std::array<platform::PaletteTriple, 16>& palette, std::string& error) {
+bool EncodePng(const platform::GraphicsSurface& surface,
+               const std::array<platform::PaletteTriple, 16>& palette,
+               std::vector<png_byte>& encoded, std::string& message) {
   const int width = surface.Width();
   const int height = surface.Height();
   std::vector<png_byte> pixels;
@@ -39,22 +45,6 @@ bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& s
     colourMap[3 * i + 1] = static_cast<png_byte>(ScaleComponent(palette[i].green));
     colourMap[3 * i + 2] = static_cast<png_byte>(ScaleComponent(palette[i].blue));
   }
-
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot create " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  (void)fchmod(fd, CreationMode());
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    error = "cannot write " + temp + ": " + std::strerror(errno);
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -62,23 +52,54 @@ bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& s
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
-  const bool written =
-      png_image_write_to_stdio(&image, file, 0, pixels.data(), width, colourMap) != 0;
-  const std::string pngMessage = image.message;
+  png_alloc_size_t size = 0;
+  bool ok =
+      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, colourMap) != 0;
+  if (ok) {
+    encoded.resize(size);
+    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), width,
+                                   colourMap) != 0;
+    encoded.resize(size);
+  }
+  if (!ok) message = image.message;
   png_image_free(&image);
-  const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int flushError = errno;
-  const bool closed = std::fclose(file) == 0;
+  return ok;
+}
 
-  if (!written || !flushed || !closed) {
-    error = !written ? "cannot encode the PNG: " + pngMessage
-                     : "cannot write " + temp + ": " + std::strerror(flushed ? errno : flushError);
-    unlink(temp.c_str());
+}  // namespace
+
+std::string RefusedPngOutput(const std::string& input, const std::string& output) {
+  const std::string target = output == kStandardOutputName ? "/dev/stdout" : output;
+  if (rip::detail::SameRegularFile(input, target)) {
+    return output + ": is the input file itself; it is not replaced";
+  }
+  return {};
+}
+
+bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& surface,
+                     const std::array<platform::PaletteTriple, 16>& palette, std::string& error) {
+  std::vector<png_byte> encoded;
+  std::string message;
+  if (!EncodePng(surface, palette, encoded, message)) {
+    error = "cannot encode the PNG: " + message;
     return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
+  const std::string target = path == kStandardOutputName ? "/dev/stdout" : path;
+  rip::detail::OutputPlace place;
+  if (const int err = rip::detail::OpenOutput(target, place); err != 0) {
+    error = path + ": cannot create or replace the output: " + std::strerror(err);
+    return false;
+  }
+  int err = WriteAll(place.fd, encoded);
+  // A replaced file is on disk before it takes the old one's name.
+  if (err == 0 && !place.tempPath.empty() && ::fsync(place.fd) != 0) err = errno;
+  if (err != 0) {
+    rip::detail::DiscardOutput(place);
+    error = path + ": cannot write: " + std::strerror(err);
+    return false;
+  }
+  if (const int committed = rip::detail::CommitOutput(place); committed != 0) {
+    error = path + ": cannot write: " + std::strerror(committed);
     return false;
   }
   return true;

@@ -8,17 +8,27 @@
 
 namespace mosslet::rip2png {
 
+/// The output name that means standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
 /// 8-bit value of a 0..63 palette component: c * 255 / 63, rounded to nearest,
 /// so 0, 21, 42, 63 become 0, 85, 170, 255.
 [[nodiscard]] constexpr unsigned ScaleComponent(unsigned component) {
   return (component * 255u + 31u) / 63u;
 }
 
+/// Why `output` may not be written from `input`: it is the same file (under
+/// any name). Empty when it may.
+[[nodiscard]] std::string RefusedPngOutput(const std::string& input, const std::string& output);
+
 /// Writes the surface to `path` as a 4-bit indexed PNG: pixel value = colour
-/// index, palette entry i = `palette[i]` scaled to 8 bits. The picture goes to
-/// a temporary file beside `path` that is renamed over it only when complete,
-/// so a failure leaves no new file and an old one intact. Returns false and
-/// sets `error` on failure.
+/// index, palette entry i = `palette[i]` scaled to 8 bits. "-" is standard
+/// output. A regular file (or a new name) is written to a temporary file
+/// beside it that is renamed over it only when complete, keeping an old
+/// file's mode, owner and group; a device, a pipe or the program's own
+/// standard output is written directly; a symbolic link is followed and its
+/// target replaced. A failure leaves no new file and an old one intact.
+/// Returns false and sets `error` (one line naming the file) on failure.
 [[nodiscard]] bool WriteIndexedPng(const std::string& path,
                                    const platform::GraphicsSurface& surface,
                                    const std::array<platform::PaletteTriple, 16>& palette,

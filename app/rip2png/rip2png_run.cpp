@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "mosslet/rip/save_object.h"
 #include "png_output.h"
 #include "replay/replayer.h"
 
@@ -56,6 +57,11 @@ int RunRip2Png(int argc, const char* const* argv) {
   }
   const std::string input = argv[1];
   const std::string output = argv[2];
+  if (const std::string refused = RefusedPngOutput(input, output); !refused.empty()) {
+    std::fprintf(stderr, "rip2png: %s\n", refused.c_str());
+    return 1;
+  }
+  rip::RemoveTemporaryFilesOnSignals();
 
   std::string contents;
   if (const replay::ReplayStatus read = replay::ReadRipFile(input, contents); !read.Ok()) {
