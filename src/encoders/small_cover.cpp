@@ -1,0 +1,370 @@
+// The smallest-file encoder.
+//
+// The picture is painted in layers, one colour each, back to front. The first
+// layer is a bar over the whole picture (none when its colour is 0, which the
+// reset left everywhere). A later layer must paint every pixel of its colour
+// and may paint any pixel whose colour belongs to a layer still to come: that
+// pixel is painted over again later. Each layer is covered by a greedy search
+// over its rectangles: from the first pixel still to paint, the rectangle of
+// allowed pixels that paints the most such pixels, as a bar, or a single
+// pixel where one pixel is all it would paint (6 characters against 10).
+//
+// The cover is replayed on a canvas of its own before it is written; a cover
+// that would not repaint the picture exactly is dropped for the scan types.
+
+#include "encoders/small_cover.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encoders/encoder_output.h"
+
+namespace mosslet::encoders {
+
+namespace {
+
+constexpr int kColours = 16;
+// The largest coordinate a two-digit field holds.
+constexpr int kLargestField = 1295;
+// A rectangle search gives up this many rows after its best height.
+constexpr int kSearchRowsPastBest = 48;
+
+using detail::CommandText;
+
+/// The texts of one candidate file in one block: the scan types' files can
+/// hold hundreds of thousands of texts.
+class TextLog final : public CommandSink {
+ public:
+  void WriteText(std::string_view text) override {
+    chars_.append(text);
+    ends_.push_back(static_cast<std::uint32_t>(chars_.size()));
+  }
+
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    std::uint32_t start = 0;
+    for (const std::uint32_t end : ends_) {
+      visit(std::string_view(chars_.data() + start, end - start));
+      start = end;
+    }
+  }
+
+  [[nodiscard]] bool Empty() const { return ends_.empty(); }
+  void Swap(TextLog& other) noexcept {
+    chars_.swap(other.chars_);
+    ends_.swap(other.ends_);
+  }
+
+ private:
+  std::string chars_;
+  std::vector<std::uint32_t> ends_;
+};
+
+std::size_t MeasureLog(const TextLog& log, detail::LineState line) {
+  detail::LayoutMeter meter(line);
+  log.ForEach([&](std::string_view text) { meter.Add(text); });
+  return meter.Bytes();
+}
+
+/// The picture's colour indexes, rows top first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  [[nodiscard]] std::uint8_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
+  Picture picture{extent.width, extent.height, {}};
+  picture.pixels.resize(static_cast<std::size_t>(extent.width) *
+                        static_cast<std::size_t>(extent.height));
+  for (int y = 0; y < extent.height; ++y) {
+    const std::uint8_t* row = job.surface.Row(y);
+    for (int x = 0; x < extent.width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(extent.width) +
+                     static_cast<std::size_t>(x)] = row[x] & (kColours - 1);
+    }
+  }
+  return picture;
+}
+
+/// One drawing step of the cover, in picture coordinates.
+struct Step {
+  enum class Kind : std::uint8_t { kBar, kPixel };
+  Kind kind;
+  std::uint8_t colour;
+  std::int16_t x0, y0, x1, y1;
+};
+
+/// One bit per pixel, rows of whole 64-bit words.
+class BitRows {
+ public:
+  BitRows(int width, int height)
+      : words_((width + 63) / 64), bits_(static_cast<std::size_t>(words_ * height)) {}
+
+  void Set(int x, int y) { Word(y, x / 64) |= std::uint64_t{1} << (x % 64); }
+  [[nodiscard]] std::uint64_t& Word(int y, int index) {
+    return bits_[static_cast<std::size_t>(y * words_ + index)];
+  }
+  [[nodiscard]] int Words() const { return words_; }
+
+  /// Set bits among columns x .. x + count - 1 of row y.
+  [[nodiscard]] int Count(int y, int x, int count) {
+    int total = 0;
+    ForRange(y, x, count, [&](std::uint64_t& word, std::uint64_t mask) {
+      total += std::popcount(word & mask);
+    });
+    return total;
+  }
+  void Clear(int y, int x, int count) {
+    ForRange(y, x, count, [](std::uint64_t& word, std::uint64_t mask) { word &= ~mask; });
+  }
+
+ private:
+  template <class Apply>
+  void ForRange(int y, int x, int count, Apply apply) {
+    int first = x;
+    const int end = x + count;
+    while (first < end) {
+      const int index = first / 64;
+      const int bit = first % 64;
+      const int take = std::min(64 - bit, end - first);
+      const std::uint64_t mask =
+          (take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1)) << bit;
+      apply(Word(y, index), mask);
+      first += take;
+    }
+  }
+
+  int words_;
+  std::vector<std::uint64_t> bits_;
+};
+
+/// Covers the picture in layers of the colours in `order` (each present
+/// colour once, the first the base layer).
+std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order) {
+  const int width = picture.width;
+  const int height = picture.height;
+  std::vector<Step> steps;
+  if (order.empty()) return steps;
+  if (order[0] != 0) {
+    steps.push_back({Step::Kind::kBar, order[0], 0, 0, static_cast<std::int16_t>(width - 1),
+                     static_cast<std::int16_t>(height - 1)});
+  }
+  std::array<int, kColours> rank{};
+  for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
+
+  // run[y][x]: allowed pixels from x rightward on row y.
+  std::vector<std::uint16_t> run(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const auto runAt = [&](int x, int y) -> int {
+    return run[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
+  };
+
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const std::uint8_t colour = order[k];
+    BitRows must(width, height);
+    for (int y = 0; y < height; ++y) {
+      std::uint16_t* row = run.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint16_t next = 0;
+      for (int x = width - 1; x >= 0; --x) {
+        const std::uint8_t pixel = picture.At(x, y);
+        next = rank[pixel] >= static_cast<int>(k) ? static_cast<std::uint16_t>(next + 1) : 0;
+        row[x] = next;
+        if (pixel == colour) must.Set(x, y);
+      }
+    }
+
+    std::vector<Step> bars;
+    std::vector<Step> pixels;
+    for (int y = 0; y < height; ++y) {
+      for (int index = 0; index < must.Words(); ++index) {
+        while (must.Word(y, index) != 0) {
+          const int x = index * 64 + std::countr_zero(must.Word(y, index));
+          int w = runAt(x, y);
+          int gain = must.Count(y, x, w);
+          int bestGain = gain;
+          int bestW = w;
+          int bestH = 1;
+          for (int h = 2; y + h - 1 < height; ++h) {
+            const int r = y + h - 1;
+            const int reach = runAt(x, r);
+            if (reach == 0) break;
+            if (reach < w) {
+              w = reach;
+              gain = 0;
+              for (int row = y; row <= r; ++row) gain += must.Count(row, x, w);
+            } else {
+              gain += must.Count(r, x, w);
+            }
+            if (gain > bestGain) {
+              bestGain = gain;
+              bestW = w;
+              bestH = h;
+            } else if (h - bestH > kSearchRowsPastBest) {
+              break;
+            }
+          }
+          for (int row = y; row < y + bestH; ++row) must.Clear(row, x, bestW);
+          const auto x0 = static_cast<std::int16_t>(x);
+          const auto y0 = static_cast<std::int16_t>(y);
+          if (bestGain == 1) {
+            // The one pixel to paint is the corner: every other was allowed only.
+            pixels.push_back({Step::Kind::kPixel, colour, x0, y0, x0, y0});
+          } else {
+            bars.push_back({Step::Kind::kBar, colour, x0, y0,
+                            static_cast<std::int16_t>(x + bestW - 1),
+                            static_cast<std::int16_t>(y + bestH - 1)});
+          }
+        }
+      }
+    }
+    steps.insert(steps.end(), bars.begin(), bars.end());
+    steps.insert(steps.end(), pixels.begin(), pixels.end());
+  }
+  return steps;
+}
+
+/// True when the steps, drawn on a screen of colour 0, give the picture.
+bool Repaints(const Picture& picture, const std::vector<Step>& steps) {
+  std::vector<std::uint8_t> canvas(picture.pixels.size(), 0);
+  const auto width = static_cast<std::size_t>(picture.width);
+  for (const Step& step : steps) {
+    for (int y = step.y0; y <= step.y1; ++y) {
+      for (int x = step.x0; x <= step.x1; ++x) {
+        canvas[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = step.colour;
+      }
+    }
+  }
+  return canvas == picture.pixels;
+}
+
+/// Writes the steps with the state commands they need. Nothing is assumed
+/// of the state an earlier scene left.
+void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSink& out) {
+  int fillColour = -1;  // solid fill in this colour once set
+  int drawColour = -1;
+  const auto xAt = [&](int x) { return static_cast<std::int32_t>(x + job.xOffset); };
+  const auto yAt = [&](int y) { return static_cast<std::int32_t>(y + job.yOffset); };
+  for (const Step& step : steps) {
+    if (step.kind == Step::Kind::kBar) {
+      if (fillColour != step.colour) {
+        fillColour = step.colour;
+        CommandText("|S").Number(1).Number(step.colour).SendTo(out);
+      }
+      CommandText("|B")
+          .Number(xAt(step.x0))
+          .Number(yAt(step.y0))
+          .Number(xAt(step.x1))
+          .Number(yAt(step.y1))
+          .SendTo(out);
+    } else {
+      if (drawColour != step.colour) {
+        drawColour = step.colour;
+        CommandText("|c").Number(step.colour).SendTo(out);
+      }
+      CommandText("|X").Number(xAt(step.x0)).Number(yAt(step.y0)).SendTo(out);
+    }
+  }
+  // The next scene starts from solid lines of thickness 1 and a solid fill.
+  CommandText("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+  if (fillColour < 0) CommandText("|S").Number(1).Number(15).SendTo(out);
+}
+
+/// The layer orders worth trying: the most frequent colour as the base, then
+/// the others from the most frequent down; and, when colour 0 is present,
+/// colour 0 as a base that costs nothing, then the others likewise.
+std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
+  std::array<std::uint32_t, kColours> counts{};
+  for (const std::uint8_t pixel : picture.pixels) ++counts[pixel];
+  std::vector<std::uint8_t> byCount;
+  for (int c = 0; c < kColours; ++c) {
+    if (counts[static_cast<std::size_t>(c)] != 0) byCount.push_back(static_cast<std::uint8_t>(c));
+  }
+  std::stable_sort(byCount.begin(), byCount.end(),
+                   [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+  std::vector<std::vector<std::uint8_t>> orders{byCount};
+  if (counts[0] != 0 && byCount[0] != 0) {
+    std::vector<std::uint8_t> zeroFirst{0};
+    for (const std::uint8_t c : byCount) {
+      if (c != 0) zeroFirst.push_back(c);
+    }
+    orders.push_back(std::move(zeroFirst));
+  }
+  return orders;
+}
+
+bool OffsetsFit(const EncodeJob& job, const detail::Extent& extent) {
+  return job.xOffset >= 0 && job.yOffset >= 0 && extent.width - 1 + job.xOffset <= kLargestField &&
+         extent.height - 1 + job.yOffset <= kLargestField;
+}
+
+/// The cover's texts, the smallest of the layer orders tried; empty when the
+/// offsets do not fit two-digit fields or a cover failed its replay.
+TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::LineState line) {
+  TextLog best;
+  if (!OffsetsFit(job, extent)) return best;
+  const Picture picture = ReadPicture(job, extent);
+  std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
+  for (const std::vector<std::uint8_t>& order : LayerOrders(picture)) {
+    const std::vector<Step> steps = CoverInLayers(picture, order);
+    if (!Repaints(picture, steps)) continue;
+    TextLog texts;
+    WriteSteps(steps, job, texts);
+    const std::size_t bytes = MeasureLog(texts, line);
+    if (bytes < bestBytes) {
+      bestBytes = bytes;
+      best.Swap(texts);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void ScanSmallest(EncodeJob& job, detail::LineState line) {
+  const detail::Extent extent = detail::UsableExtent(job);
+  if (extent.Empty()) return;
+
+  // The four scan types, each on a copy of the surface, since they paint it.
+  TextLog best;
+  std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
+  for (void (*scan)(EncodeJob&) :
+       {&ScanRectangles, &ScanRowLines, &ScanBackgroundLines, &ScanQuadrants}) {
+    platform::GraphicsSurface copy = job.surface;
+    TextLog texts;
+    EncodeJob scanJob{copy, job.width, job.height, job.xOffset, job.yOffset, texts, job.counts};
+    scan(scanJob);
+    const std::size_t bytes = MeasureLog(texts, line);
+    if (bytes < bestBytes) {
+      bestBytes = bytes;
+      best.Swap(texts);
+    }
+  }
+
+  TextLog cover = CoverTexts(job, extent, line);
+  if (!cover.Empty() && MeasureLog(cover, line) <= bestBytes) best.Swap(cover);
+
+  best.ForEach([&](std::string_view text) { job.sink.WriteText(text); });
+}
+
+std::vector<std::string> detail::SmallestCoverTexts(const EncodeJob& job) {
+  std::vector<std::string> texts;
+  const detail::Extent extent = detail::UsableExtent(job);
+  if (extent.Empty()) return texts;
+  CoverTexts(job, extent, LineState{}).ForEach([&](std::string_view text) {
+    texts.emplace_back(text);
+  });
+  return texts;
+}
+
+}  // namespace mosslet::encoders
