@@ -4,7 +4,8 @@
 // alone; run_bench.sh times whole programs.
 //
 // usage: bench_encode IN.bmp OUT SCANTYPE [literal]
-// A SCANTYPE of "small" runs the smallest-file encoder.
+// A SCANTYPE of "small" runs the smallest-file encoder (not in the literal
+// reference).
 // An OUT of "-" keeps no texts, to time the encoders without the file; one
 // ending in ".rip" is written through the RIP file writer, as the converter
 // writes it.
@@ -18,7 +19,6 @@
 #include "bench_pictures.h"
 #include "encoders/reference_encoders.h"
 #include "encoders/scan_types.h"
-#include "encoders/small_cover.h"
 #include "mosslet/rip/save_object.h"
 #include "platform/graphics_surface.h"
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   }
   const bool literal = argc > 4 && std::strcmp(argv[4], "literal") == 0;
   const bool small = std::strcmp(argv[3], "small") == 0;
-  const auto scanType = static_cast<mosslet::encoders::ScanType>(small ? 1 : std::stoi(argv[3]));
+  const auto scanType = static_cast<mosslet::encoders::ScanType>(small ? 100 : std::stoi(argv[3]));
 
   mosslet::platform::GraphicsSurface surface;
   const bool tall = picture.height > 350;
@@ -82,9 +82,7 @@ int main(int argc, char** argv) {
       surface, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 0, sink,
       counts};
   const auto start = std::chrono::steady_clock::now();
-  if (small) {
-    mosslet::encoders::ScanSmallest(job, {rip ? 72 : 0, 0});
-  } else if (literal) {
+  if (literal) {
     mosslet::encoders::reference::RunEncoder(scanType, job);
   } else {
     mosslet::encoders::RunEncoder(scanType, job);

@@ -81,6 +81,8 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args,
       settings.scanType = encoders::ScanType::kBackgroundLines;
     } else if (arg == "/S4") {
       settings.scanType = encoders::ScanType::kQuadrants;
+    } else if (arg == "/SMALL") {
+      settings.scanType = encoders::ScanType::kSmallest;
     } else if (arg == "/DITHER") {
       settings.dither = true;
     } else if (arg == "/FIT") {

@@ -6,13 +6,14 @@
 
 namespace mosslet::encoders {
 
-/// Which encoder a run uses ("/S2", "/S3", "/S4"; none is scan type 1). Any
-/// value other than 2, 3 and 4 selects scan type 1.
+/// Which encoder a run uses ("/S2", "/S3", "/S4", "/SMALL"; none is scan type
+/// 1). Any value other than 2, 3, 4 and 100 selects scan type 1.
 enum class ScanType : std::int16_t {
   kRectangles = 1,
   kRowLines = 2,
   kBackgroundLines = 3,
   kQuadrants = 4,
+  kSmallest = 100,  ///< "/SMALL": the smallest file, never larger than the four's
 };
 
 }  // namespace mosslet::encoders

@@ -1,5 +1,7 @@
 #include "encoders/scan_types.h"
 
+#include "encoders/small_cover.h"
+
 namespace mosslet::encoders {
 
 void RunEncoder(ScanType scanType, EncodeJob& job) {
@@ -12,6 +14,9 @@ void RunEncoder(ScanType scanType, EncodeJob& job) {
       break;
     case ScanType::kQuadrants:
       ScanQuadrants(job);
+      break;
+    case ScanType::kSmallest:
+      ScanSmallest(job);
       break;
     case ScanType::kRectangles:
     default:

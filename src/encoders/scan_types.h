@@ -47,8 +47,8 @@ void ScanBackgroundLines(EncodeJob& job);
 /// tenth of the picture). A quadrant bound of -1 (width or height 1) is 0.
 void ScanQuadrants(EncodeJob& job);
 
-/// kRowLines, kBackgroundLines and kQuadrants select those; any other value
-/// scan type 1.
+/// kRowLines, kBackgroundLines, kQuadrants and kSmallest select those; any
+/// other value scan type 1.
 void RunEncoder(ScanType scanType, EncodeJob& job);
 
 }  // namespace mosslet::encoders

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoders/command_builder.h"
 #include "encoders/encoder_output.h"
 
 namespace mosslet::encoders {
@@ -35,7 +36,7 @@ constexpr int kLargestField = 1295;
 // A rectangle search gives up this many rows after its best height.
 constexpr int kSearchRowsPastBest = 48;
 
-using detail::CommandText;
+using detail::CommandBuilder;
 
 /// The texts of one candidate file in one block: the scan types' files can
 /// hold hundreds of thousands of texts.
@@ -56,6 +57,18 @@ class TextLog final : public CommandSink {
   }
 
   [[nodiscard]] bool Empty() const { return ends_.empty(); }
+
+  /// False when a line is drawn before any line style is set: an earlier
+  /// scene's style (dotted, thick) would spoil it.
+  [[nodiscard]] bool SetsLineStyleBeforeLines() const {
+    bool styled = false;
+    bool safe = true;
+    ForEach([&](std::string_view text) {
+      if (text.starts_with("|=")) styled = true;
+      if (text.starts_with("|L") && !styled) safe = false;
+    });
+    return safe;
+  }
   void Swap(TextLog& other) noexcept {
     chars_.swap(other.chars_);
     ends_.swap(other.ends_);
@@ -66,9 +79,13 @@ class TextLog final : public CommandSink {
   std::vector<std::uint32_t> ends_;
 };
 
+/// The bytes the texts take from where the writer stands, with the three
+/// "|#" that close the file after them: where the texts end decides whether
+/// those still fit on the line.
 std::size_t MeasureLog(const TextLog& log, detail::LineState line) {
   detail::LayoutMeter meter(line);
   log.ForEach([&](std::string_view text) { meter.Add(text); });
+  for (int i = 0; i < 3; ++i) meter.Add("|#");
   return meter.Bytes();
 }
 
@@ -120,9 +137,8 @@ class BitRows {
   /// Set bits among columns x .. x + count - 1 of row y.
   [[nodiscard]] int Count(int y, int x, int count) {
     int total = 0;
-    ForRange(y, x, count, [&](std::uint64_t& word, std::uint64_t mask) {
-      total += std::popcount(word & mask);
-    });
+    ForRange(y, x, count,
+             [&](std::uint64_t& word, std::uint64_t mask) { total += std::popcount(word & mask); });
     return total;
   }
   void Clear(int y, int x, int count) {
@@ -138,8 +154,8 @@ class BitRows {
       const int index = first / 64;
       const int bit = first % 64;
       const int take = std::min(64 - bit, end - first);
-      const std::uint64_t mask =
-          (take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1)) << bit;
+      const std::uint64_t mask = (take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1))
+                                 << bit;
       apply(Word(y, index), mask);
       first += take;
     }
@@ -164,7 +180,8 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
   for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
 
   // run[y][x]: allowed pixels from x rightward on row y.
-  std::vector<std::uint16_t> run(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint16_t> run(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height));
   const auto runAt = [&](int x, int y) -> int {
     return run[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                static_cast<std::size_t>(x)];
@@ -174,7 +191,8 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
     const std::uint8_t colour = order[k];
     BitRows must(width, height);
     for (int y = 0; y < height; ++y) {
-      std::uint16_t* row = run.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint16_t* row =
+          run.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       std::uint16_t next = 0;
       for (int x = width - 1; x >= 0; --x) {
         const std::uint8_t pixel = picture.At(x, y);
@@ -259,9 +277,9 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
     if (step.kind == Step::Kind::kBar) {
       if (fillColour != step.colour) {
         fillColour = step.colour;
-        CommandText("|S").Number(1).Number(step.colour).SendTo(out);
+        CommandBuilder("|S").Number(1).Number(step.colour).SendTo(out);
       }
-      CommandText("|B")
+      CommandBuilder("|B")
           .Number(xAt(step.x0))
           .Number(yAt(step.y0))
           .Number(xAt(step.x1))
@@ -270,14 +288,14 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
     } else {
       if (drawColour != step.colour) {
         drawColour = step.colour;
-        CommandText("|c").Number(step.colour).SendTo(out);
+        CommandBuilder("|c").Number(step.colour).SendTo(out);
       }
-      CommandText("|X").Number(xAt(step.x0)).Number(yAt(step.y0)).SendTo(out);
+      CommandBuilder("|X").Number(xAt(step.x0)).Number(yAt(step.y0)).SendTo(out);
     }
   }
   // The next scene starts from solid lines of thickness 1 and a solid fill.
-  CommandText("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
-  if (fillColour < 0) CommandText("|S").Number(1).Number(15).SendTo(out);
+  CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+  if (fillColour < 0) CommandBuilder("|S").Number(1).Number(15).SendTo(out);
 }
 
 /// The layer orders worth trying: the most frequent colour as the base, then
@@ -335,7 +353,9 @@ void ScanSmallest(EncodeJob& job, detail::LineState line) {
   const detail::Extent extent = detail::UsableExtent(job);
   if (extent.Empty()) return;
 
-  // The four scan types, each on a copy of the surface, since they paint it.
+  // The four scan types, each on a copy of the surface, since they paint it;
+  // one that draws lines in whatever style an earlier scene left is no
+  // candidate.
   TextLog best;
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
   for (void (*scan)(EncodeJob&) :
@@ -344,6 +364,7 @@ void ScanSmallest(EncodeJob& job, detail::LineState line) {
     TextLog texts;
     EncodeJob scanJob{copy, job.width, job.height, job.xOffset, job.yOffset, texts, job.counts};
     scan(scanJob);
+    if (!texts.SetsLineStyleBeforeLines()) continue;
     const std::size_t bytes = MeasureLog(texts, line);
     if (bytes < bestBytes) {
       bestBytes = bytes;
@@ -352,9 +373,17 @@ void ScanSmallest(EncodeJob& job, detail::LineState line) {
   }
 
   TextLog cover = CoverTexts(job, extent, line);
-  if (!cover.Empty() && MeasureLog(cover, line) <= bestBytes) best.Swap(cover);
+  if (!cover.Empty() && (best.Empty() || MeasureLog(cover, line) <= bestBytes)) best.Swap(cover);
 
   best.ForEach([&](std::string_view text) { job.sink.WriteText(text); });
+}
+
+void ScanSmallest(EncodeJob& job) {
+  detail::LineState line;
+  if (const rip::SaveObject* file = job.sink.DirectFile()) {
+    line = {file->LineLength(), file->Column()};
+  }
+  ScanSmallest(job, line);
 }
 
 std::vector<std::string> detail::SmallestCoverTexts(const EncodeJob& job) {

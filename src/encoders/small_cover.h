@@ -18,9 +18,13 @@ namespace mosslet::encoders {
 
 /// Writes the smallest of its own cover and the four scan types' texts to the
 /// job's sink. `line` is where the RIP writer stands when the first text
-/// arrives; sizes are weighed from there. Leaves the picture area of the
-/// surface as it found it.
+/// arrives; sizes are weighed from there to the end of the three "|#" that
+/// the run writes after the encoder. Leaves the surface as it found it.
 void ScanSmallest(EncodeJob& job, detail::LineState line);
+
+/// The same, weighed from where the job's RIP file stands; a sink that is not
+/// a RIP file is weighed as a new file of line length 72.
+void ScanSmallest(EncodeJob& job);
 
 namespace detail {
 

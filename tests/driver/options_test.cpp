@@ -105,6 +105,23 @@ TEST(ParseOptions, LastSwitchWinsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(s.xOffset, 0);
 }
 
+TEST(ParseOptions, SmallIsAScanTypeAndTheLastScanTypeWins) {
+  struct Case {
+    std::vector<std::string_view> switches;
+    ScanType scanType;
+  };
+  const Case cases[] = {
+      {{"/SMALL"}, ScanType::kSmallest},        {{"/small"}, ScanType::kSmallest},
+      {{"/S2", "/SMALL"}, ScanType::kSmallest}, {{"/SMALL", "/S4"}, ScanType::kQuadrants},
+      {{"/SMALL", "/S5"}, ScanType::kSmallest},  // not a switch
+      {{"/SMAL"}, ScanType::kRectangles},       {{"/SMALLER"}, ScanType::kRectangles},
+      {{"/SMALL="}, ScanType::kRectangles},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.switches).scanType, c.scanType) << c.switches.back();
+  }
+}
+
 TEST(ParseOptions, FirstTwoArgumentsAreNeverSwitches) {
   const std::vector<std::string_view> args = {"/PAL", "/S4"};
   const ConversionSettings s = ParseOptions(args);

@@ -188,6 +188,11 @@ class SaveObject {
   /// number of a write that failed.
   [[nodiscard]] std::int16_t Status() const noexcept { return status_; }
 
+  /// The line length given to Create, and the characters on the open line so
+  /// far (0 when no line is open): where the next command would be placed.
+  [[nodiscard]] std::int16_t LineLength() const noexcept { return lineLength_; }
+  [[nodiscard]] int Column() const noexcept { return column_; }
+
   /// True between a successful Create and Close or Abandon.
   [[nodiscard]] bool IsOpen() const noexcept { return fd_ >= 0; }
 

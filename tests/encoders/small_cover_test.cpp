@@ -1,0 +1,149 @@
+// The smallest-file encoder: its byte count of a layout against the RIP
+// writer's real files, and its cover on small pictures whose texts are known.
+
+#include "encoders/small_cover.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "encoders/encoder_test_support.h"
+#include "mosslet/rip/save_object.h"
+
+namespace mosslet::encoders {
+namespace {
+
+using testing::DrawRows;
+using testing::OpenTestSurface;
+using testing::RecordingSink;
+using Texts = std::vector<std::string>;
+
+std::size_t FileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
+
+// Packed texts of the lengths the encoders write, the 20-character user fill
+// pattern and the 12-character copy among them.
+Texts RandomTexts(std::mt19937& random, int count) {
+  const char* const prefixes[] = {"|B", "|X", "|c", "|S", "|=", "|L", "|s", "|1C", "|1P", "|#"};
+  const std::size_t digits[] = {8, 4, 2, 4, 8, 8, 18, 9, 7, 0};
+  Texts texts;
+  for (int i = 0; i < count; ++i) {
+    const auto kind = static_cast<std::size_t>(random() % 10);
+    std::string text = prefixes[kind];
+    for (std::size_t d = 0; d < digits[kind]; ++d) text += static_cast<char>('0' + random() % 10);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The meter must agree with the writer byte for byte, from wherever the
+// writer stands: the choice between the cover and a scan type rests on it.
+TEST(SmallLayoutMeter, CountsWhatTheWriterWrites) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir());
+  const std::string path = (dir / "meter.rip").string();
+  const Texts openings[] = {
+      {},
+      {"|*", "|1K"},
+      {"|*", "|1K", "|Q0001020304050K071K1L1M1N1O1P1Q1R"},
+  };
+  std::mt19937 random(5);
+  for (const std::int16_t lineLength :
+       std::initializer_list<std::int16_t>{0, 20, 21, 22, 33, 72, 500}) {
+    for (const Texts& opening : openings) {
+      for (int round = 0; round < 20; ++round) {
+        const Texts texts = RandomTexts(random, 1 + static_cast<int>(random() % 60));
+        rip::SaveObject file;
+        ASSERT_TRUE(file.Create(path, lineLength));
+        for (const std::string& text : opening) file.WriteText(text);
+        file.Close();
+        const std::size_t openingBytes = FileSize(path);
+
+        ASSERT_TRUE(file.Create(path, lineLength));
+        for (const std::string& text : opening) file.WriteText(text);
+        detail::LayoutMeter meter({file.LineLength(), file.Column()});
+        for (const std::string& text : texts) {
+          file.WriteText(text);
+          meter.Add(text);
+        }
+        EXPECT_EQ(meter.State().column, file.Column());
+        file.Close();
+        ASSERT_EQ(openingBytes + meter.Bytes(), FileSize(path))
+            << "line length " << lineLength << ", opening of " << opening.size() << ", round "
+            << round;
+      }
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+Texts Cover(const std::vector<std::string>& rows, std::int16_t xOffset = 0,
+            std::int16_t yOffset = 0) {
+  platform::GraphicsSurface surface = OpenTestSurface();
+  DrawRows(surface, rows);
+  RecordingSink sink;
+  ColourCounts counts{};
+  EncodeJob job{surface,
+                static_cast<std::uint16_t>(rows[0].size()),
+                static_cast<std::uint16_t>(rows.size()),
+                xOffset,
+                yOffset,
+                sink,
+                counts};
+  return detail::SmallestCoverTexts(job);
+}
+
+TEST(SmallCover, LaterLayersPaintOverWhatEarlierOnesLeftOpen) {
+  // The frame of 2 is one bar over its hole, the 3 in the hole one pixel.
+  EXPECT_EQ(
+      Cover({"11111", "12221", "12321", "12221", "11111"}),
+      (Texts{"|S0101", "|B00000404", "|S0102", "|B01010303", "|c03", "|X0202", "|=00000001"}));
+}
+
+TEST(SmallCover, SetsEveryStyleItUsesAndLeavesSolidStyles) {
+  // Colour 0 needs no bar: the reset left it. The fill is still made solid.
+  EXPECT_EQ(Cover({"000", "000"}), (Texts{"|=00000001", "|S010F"}));
+  // A picture with offsets keeps them in every coordinate.
+  EXPECT_EQ(Cover({"02", "00"}, 10, 20), (Texts{"|c02", "|X0B0K", "|=00000001", "|S010F"}));
+}
+
+TEST(SmallCover, CoordinatesPastTwoDigitsLeaveItToTheScanTypes) {
+  EXPECT_TRUE(Cover({"12"}, 1295).empty());
+  EXPECT_TRUE(Cover({"12"}, -1).empty());
+  EXPECT_TRUE(Cover({"1", "2"}, 0, 1295).empty());
+  EXPECT_FALSE(Cover({"12"}, 1294).empty());
+
+  // The encoder then writes the smallest scan type's texts unchanged.
+  platform::GraphicsSurface surface = OpenTestSurface();
+  DrawRows(surface, {"1100", "1102"});
+  RecordingSink small;
+  RecordingSink rectangles;
+  ColourCounts counts{};
+  EncodeJob job{surface, 4, 2, 1300, 0, small, counts};
+  ScanSmallest(job);
+  EncodeJob rectangleJob{surface, 4, 2, 1300, 0, rectangles, counts};
+  ScanRectangles(rectangleJob);
+  EXPECT_EQ(small.texts, rectangles.texts);
+}
+
+TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
+  platform::GraphicsSurface surface = OpenTestSurface();
+  DrawRows(surface, {"1230", "3210", "0000"});
+  const std::vector<std::uint8_t> before = testing::Snapshot(surface);
+  RecordingSink sink;
+  ColourCounts counts{};
+  EncodeJob job{surface, 4, 3, 0, 0, sink, counts};
+  ScanSmallest(job);
+  EXPECT_FALSE(sink.texts.empty());
+  EXPECT_EQ(testing::Snapshot(surface), before);
+}
+
+}  // namespace
+}  // namespace mosslet::encoders

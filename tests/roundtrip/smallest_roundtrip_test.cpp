@@ -1,0 +1,222 @@
+// The round trip of the smallest-file encoder: each picture is converted as
+// the run converts it ("|*", "|1K", the palette with "/PAL", the encoder, three
+// "|#") into files of several line lengths and offsets, and replayed on a
+// terminal model, both on a fresh screen and after a scene that left a dotted
+// user line style, a user fill pattern, other colours and a full clipboard.
+// The replay must show the picture at its offsets and colour 0 elsewhere, the
+// palette "/PAL" asks for, and end at solid lines and a solid fill; and the
+// file must be no larger than the smallest of the four scan types' files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "encoders/colour_survey.h"
+#include "encoders/palette_capture.h"
+#include "encoders/scan_types.h"
+#include "generated_picture.h"
+#include "imaging/picture_reader.h"
+#include "imaging/video_palette.h"
+#include "mosslet/rip/save_object.h"
+#include "replay/ega_palette.h"
+#include "roundtrip_support.h"
+#include "terminal_model.h"
+
+namespace mosslet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using encoders::ScanType;
+
+/// A scene before ours: dotted user lines (0xAAAA), a user fill pattern in colour 12,
+/// drawing colour 14, and a clipboard holding a patch of its picture.
+constexpr std::string_view kEarlierScene =
+    "!|=040XPM01|s2D4Q2D4Q2D4Q2D4Q0C|c0E|B00000909|L00050905|1C000004040\r\n";
+
+struct Layout {
+  std::int16_t lineLength;
+  bool withPalette;
+  std::int16_t xOffset;
+  std::int16_t yOffset;
+};
+
+const Layout kLayouts[] = {
+    {72, false, 0, 0}, {72, true, 0, 0},   {20, false, 0, 0},
+    {0, true, 0, 0},   {72, false, 13, 5}, {21, true, 3, 11},
+};
+
+std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layout,
+                    const fs::path& path) {
+  rip::SaveObject file;
+  if (!file.Create(path.string(), layout.lineLength)) {
+    ADD_FAILURE() << "cannot create " << path;
+    return {};
+  }
+  platform::GraphicsSurface surface = loaded.surface;
+  file.WriteText("|*");
+  file.WriteText("|1K");
+  if (layout.withPalette) encoders::WritePaletteCommand(surface, file);
+  encoders::ColourCounts counts{};
+  encoders::SaveObjectSink sink(file);
+  encoders::EncodeJob job{surface,        loaded.width, loaded.height, layout.xOffset,
+                          layout.yOffset, sink,         counts};
+  encoders::RunEncoder(scanType, job);
+  for (int k = 0; k < 3; ++k) file.WriteText("|#");
+  file.Close();
+  return ReadAll(path);
+}
+
+::testing::AssertionResult ShowsPicture(const TerminalModel& model, const Expected& expected,
+                                        const Layout& layout, bool atDefaultStyles) {
+  for (int y = 0; y < model.Height(); ++y) {
+    for (int x = 0; x < model.Width(); ++x) {
+      const int px = x - layout.xOffset;
+      const int py = y - layout.yOffset;
+      const bool inside = px >= 0 && py >= 0 && px < expected.width && py < expected.height;
+      const unsigned want =
+          inside ? expected.indexes[static_cast<std::size_t>(py * expected.width + px)] : 0u;
+      if (model.Pixel(x, y) != want) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows "
+                                             << int{model.Pixel(x, y)} << ", expected " << want;
+      }
+    }
+  }
+  const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
+  if (model.Palette() != palette) return ::testing::AssertionFailure() << "wrong palette";
+  if (atDefaultStyles && !model.AtDefaultStyles()) {
+    return ::testing::AssertionFailure() << "the file does not end at solid lines and fill";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen& screen,
+                   const fs::path& dir) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE("line length " + std::to_string(layout.lineLength) +
+                 (layout.withPalette ? " /PAL" : "") + " offsets " +
+                 std::to_string(layout.xOffset) + "," + std::to_string(layout.yOffset));
+    const std::string small = Convert(loaded, ScanType::kSmallest, layout, dir / "small.rip");
+    bool isScanFile = false;
+    for (const ScanType scan : {ScanType::kRectangles, ScanType::kRowLines,
+                                ScanType::kBackgroundLines, ScanType::kQuadrants}) {
+      const std::string other = Convert(loaded, scan, layout, dir / "scan.rip");
+      // A file that draws lines before it sets a line style draws them in
+      // whatever style came before: no rival.
+      const std::size_t line = other.find("|L");
+      const std::size_t style = other.find("|=");
+      if (line != std::string::npos && (style == std::string::npos || style > line)) continue;
+      EXPECT_LE(small.size(), other.size()) << "scan type " << static_cast<int>(scan);
+      isScanFile = isScanFile || other == small;
+    }
+    for (const bool afterScene : {false, true}) {
+      TerminalModel model(640, screen.height);
+      std::string error;
+      if (afterScene) {
+        ASSERT_TRUE(model.Replay(kEarlierScene, error)) << error;
+      }
+      ASSERT_TRUE(model.Replay(small, error)) << error;
+      // A scan type's own file, written where it is the smallest, leaves the
+      // line style as it found it; the pixels must be right all the same.
+      EXPECT_TRUE(ShowsPicture(model, expected, layout, !isScanFile))
+          << (afterScene ? "after a scene" : "") << (isScanFile ? " (a scan type's file)" : "");
+    }
+  }
+}
+
+struct GeneratedCase {
+  int width;
+  int height;
+  Pattern pattern;
+  Screen screen;
+};
+
+std::ostream& operator<<(std::ostream& out, const GeneratedCase& c) {
+  return out << c.width << "x" << c.height << " " << PatternName(c.pattern) << " " << c.screen.name;
+}
+
+class SmallestGenerated : public ::testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(SmallestGenerated, RepaintsThePictureWhateverCameBefore) {
+  const GeneratedCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const GeneratedPicture picture = GeneratePicture(
+      c.width, c.height, c.pattern, static_cast<std::uint32_t>(c.width * 7 + c.height));
+  Loaded loaded;
+  ASSERT_TRUE(loaded.surface.OpenSurface(c.screen.driver, c.screen.graphicsMode));
+  for (int y = 0; y < picture.height && y < loaded.surface.Height(); ++y)
+    for (int x = 0; x < picture.width && x < loaded.surface.Width(); ++x)
+      loaded.surface.WritePixel(x, y, picture.At(x, y));
+  platform::PaletteTriple triples[16];
+  for (unsigned i = 0; i < 16; ++i) {
+    triples[i] = {static_cast<std::uint8_t>(picture.rgb[i][0] / 4),
+                  static_cast<std::uint8_t>(picture.rgb[i][1] / 4),
+                  static_cast<std::uint8_t>(picture.rgb[i][2] / 4)};
+  }
+  imaging::SetPaletteEntries(loaded.surface, triples, 16);
+  loaded.width = static_cast<std::uint16_t>(std::min(picture.width, loaded.surface.Width()));
+  loaded.height = static_cast<std::uint16_t>(std::min(picture.height, loaded.surface.Height()));
+  CheckSmallest(loaded, FromGenerated(picture, c.screen), c.screen, dir.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestGenerated,
+                         ::testing::Values(GeneratedCase{1, 1, Pattern::kFlat, kEga},
+                                           GeneratedCase{1, 37, Pattern::kNoise16, kEga},
+                                           GeneratedCase{53, 1, Pattern::kRuns, kEga},
+                                           GeneratedCase{17, 9, Pattern::kFlat, kEga},
+                                           GeneratedCase{40, 30, Pattern::kNoise2, kEga},
+                                           GeneratedCase{41, 23, Pattern::kNoise16, kEga},
+                                           GeneratedCase{160, 100, Pattern::kBlocks, kEga},
+                                           GeneratedCase{101, 77, Pattern::kSpeckled, kEga},
+                                           GeneratedCase{333, 5, Pattern::kRuns, kEga},
+                                           GeneratedCase{700, 360, Pattern::kBlocks, kEga},
+                                           GeneratedCase{23, 230, Pattern::kRuns, kVga200},
+                                           GeneratedCase{640, 480, Pattern::kSpeckled, kVga480},
+                                           GeneratedCase{31, 500, Pattern::kNoise16, kVga480}));
+
+/// Every picture of the shared fixtures that the classic readers take.
+std::vector<std::string> FixturePictures() {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".bmp" || ext == ".pcx" || ext == ".ico") files.push_back(entry.path().filename());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class SmallestFixture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SmallestFixture, RepaintsWhatTheReaderDrewOnEveryScreen) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const fs::path file = fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures" / GetParam();
+  for (const Screen& screen : {kEga, kVga200, kVga480}) {
+    SCOPED_TRACE(screen.name);
+    Loaded loaded;
+    ASSERT_TRUE(loaded.surface.OpenSurface(screen.driver, screen.graphicsMode));
+    const auto outcome = imaging::ReadPicture(loaded.surface, file.string());
+    if (outcome.result != 0 || outcome.width == 0 || outcome.height == 0) {
+      GTEST_SKIP() << "not a picture the classic readers take";
+    }
+    loaded.width = std::min<std::uint16_t>(outcome.width, 640);
+    loaded.height =
+        std::min<std::uint16_t>(outcome.height, static_cast<std::uint16_t>(screen.height));
+    CheckSmallest(loaded, FromSurface(loaded), screen, dir.Path());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestFixture, ::testing::ValuesIn(FixturePictures()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name;
+                           for (const char ch : param.param)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace mosslet::testing
