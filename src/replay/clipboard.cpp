@@ -1,13 +1,99 @@
-// Clipboard: not drawn yet, counted as skipped.
+// Clipboard: "|1C" copies a screen rectangle, "|1P" pastes it with a write
+// mode.
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "replay/command_families.h"
 
 namespace mosslet::replay::family {
 
+namespace {
+
+enum PasteMode : std::uint32_t { kCopy = 0, kXor = 1, kOr = 2, kAnd = 3, kNot = 4 };
+
+/// Colour of video memory at (x, y) read as one run of rows: a column past
+/// the right edge is the start of a later row, as the adapter's memory lies;
+/// below the last row the memory reads as colour 0.
+std::uint8_t ReadScreenMemory(const Scene& scene, int x, int y) {
+  const int width = scene.surface.Width();
+  const long long offset = static_cast<long long>(y) * width + x;
+  if (offset < 0 || offset >= static_cast<long long>(width) * scene.surface.Height()) return 0;
+  return scene.surface.Row(static_cast<int>(offset / width))[offset % width];
+}
+
+/// "|1C": the rectangle between the corners (either order), at viewport
+/// coordinates, becomes the clipboard.
+void Copy(Scene& scene, int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  const Viewport& view = scene.state.viewport;
+  replay::Clipboard& clip = scene.state.clipboard;
+  clip.width = x1 - x0 + 1;
+  clip.height = y1 - y0 + 1;
+  clip.pixels.resize(static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height));
+  std::uint8_t* out = clip.pixels.data();
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) *out++ = ReadScreenMemory(scene, x + view.x0, y + view.y0);
+  }
+}
+
+/// "|1P": the clipboard's top-left corner at (x, y), viewport coordinates.
+/// A block that would pass the screen's right edge is not drawn at all; one
+/// that passes the bottom is cut there. The viewport does not clip it.
+void Paste(Scene& scene, int x, int y, std::uint32_t mode) {
+  const replay::Clipboard& clip = scene.state.clipboard;
+  if (clip.pixels.empty()) return;
+  const int left = x + scene.state.viewport.x0;
+  const int top = y + scene.state.viewport.y0;
+  if (left + clip.width > scene.surface.Width()) return;
+  const int rows = std::min(clip.height, scene.surface.Height() - top);
+  for (int row = 0; row < rows; ++row) {
+    const std::uint8_t* in = clip.pixels.data() + static_cast<std::size_t>(row) * clip.width;
+    std::uint8_t* out = scene.surface.Row(top + row) + left;
+    for (int column = 0; column < clip.width; ++column) {
+      const std::uint8_t pixel = in[column];
+      switch (mode) {
+        case kXor:
+          out[column] = static_cast<std::uint8_t>(out[column] ^ pixel);
+          break;
+        case kOr:
+          out[column] = static_cast<std::uint8_t>(out[column] | pixel);
+          break;
+        case kAnd:
+          out[column] = static_cast<std::uint8_t>(out[column] & pixel);
+          break;
+        case kNot:
+          out[column] = static_cast<std::uint8_t>(~pixel & 15);
+          break;
+        default:  // kCopy
+          out[column] = pixel;
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 ReplayStatus Clipboard(Scene& scene, const RipCommand& command) {
-  const std::size_t prefix = command.text[1] == '1' ? 3 : 2;
-  scene.Skip(std::string(command.text.substr(0, prefix)));
-  return {};
+  std::uint32_t f[4] = {};
+  ReplayStatus status;
+  if (command.text[2] == 'C') {
+    if (status = LeadingFields(command, 3, f, 4); status.Ok())
+      Copy(scene, Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
+  } else {
+    if (status = LeadingFields(command, 3, f, 3); !status.Ok()) return status;
+    // Higher modes shift the block within its bytes on the terminal's
+    // adapter: not drawn here.
+    if (f[2] > kNot) {
+      scene.Skip("|1P mode above 4");
+      return status;
+    }
+    Paste(scene, Coord(f[0]), Coord(f[1]), f[2]);
+  }
+  return status;
 }
 
 }  // namespace mosslet::replay::family

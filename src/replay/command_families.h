@@ -35,6 +35,16 @@ void ResetScreen(Scene& scene, bool keepDrawingSettings);
   return ReadFields(command, prefixLength, 2, fields, fieldCount);
 }
 
+/// Reads `fieldCount` two-digit fields after a prefix of `prefixLength` and
+/// leaves what follows them (reserved digits, a text) to the caller.
+[[nodiscard]] inline ReplayStatus LeadingFields(const RipCommand& command, std::size_t prefixLength,
+                                                std::uint32_t* fields, std::size_t fieldCount) {
+  const std::size_t end = prefixLength + 2 * fieldCount;
+  if (command.text.size() <= end) return Fields(command, prefixLength, fields, fieldCount);
+  RipCommand head{command.text.substr(0, end), command.line, false};
+  return Fields(head, prefixLength, fields, fieldCount);
+}
+
 /// "WHAT VALUE in "CMD" is above LARGEST", kValueOutOfRange.
 [[nodiscard]] ReplayStatus OutOfRange(const RipCommand& command, const char* what,
                                       std::uint32_t value, std::uint32_t largest);

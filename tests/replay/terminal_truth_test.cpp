@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"viewport-bars-circles", 27753}, TruthCase{"erase-view-E", 0},
         TruthCase{"erase-textwindow-e", 31645}, TruthCase{"move-then-text", 1016},
         TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
-        TruthCase{"copypaste-all-modes", 51005}, TruthCase{"copypaste-overlap-edge", 223435},
+        TruthCase{"copypaste-all-modes", 692}, TruthCase{"copypaste-overlap-edge", 223435},
         TruthCase{"text-font0-sizes-horiz", 12246}, TruthCase{"text-stroke-fonts-1-4", 2665},
         TruthCase{"text-stroke-fonts-vert-sizes", 996}, TruthCase{"text-colours-on-bars", 3433},
         TruthCase{"button-plain-bevel", 63293}, TruthCase{"button-chisel", 33300},
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"menu-main", 100554}, TruthCase{"menu-sidebar-icons", 18234},
         TruthCase{"menu-title-bezier", 84171}, TruthCase{"pixel-grid-xor", 0},
         TruthCase{"fill-seed-on-border", 68574}, TruthCase{"text-font0-large-sizes", 30006},
-        TruthCase{"arc-equal-angles-thin-thick", 6673}),
+        TruthCase{"arc-equal-angles-thin-thick", 6673}, TruthCase{"copypaste-viewport-edges", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
