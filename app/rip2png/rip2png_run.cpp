@@ -71,7 +71,7 @@ int RunRip2Png(int argc, const char* const* argv) {
   replay::Replayer replayer(mode);
   if (const replay::ReplayStatus status = replayer.ReplayFile(contents); !status.Ok()) {
     std::fprintf(stderr, "rip2png: %s, line %zu: %s: %s\n", input.c_str(), status.line,
-                 std::string(replay::ReplayCodeText(status.code)).c_str(), status.message.c_str());
+                 DescribeResult(status.code).c_str(), status.message.c_str());
     return 1;
   }
   PrintSkipped(replayer);

@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
         platform::GraphicsSurface surface;
         (void)surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
         const auto start = std::chrono::steady_clock::now();
-        const modern::ModernOutcome outcome =
-            modern::DrawModernPicture(surface, argv[i], c.options);
+        const PictureOutcome outcome = modern::DrawModernPicture(surface, argv[i], c.options);
         const auto stop = std::chrono::steady_clock::now();
         if (outcome.result != 0) {
           std::fprintf(stderr, "%s: result %u\n", argv[i], outcome.result);

@@ -7,8 +7,8 @@
 #include "imaging/bmp_reader.h"
 
 #include "fuzz_entries.h"
-#include "imaging/result_codes.h"
 #include "reader_check.h"
+#include "results/result_codes.h"
 
 namespace mosslet::fuzz {
 
@@ -28,11 +28,9 @@ int FuzzBmpReader(const std::uint8_t* data, std::size_t size) {
   (void)surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
   const std::uint16_t result =
       imaging::DrawBmp(surface, area.x1, area.y1, area.x2, area.y2, area.setPalette, path);
-  CheckResult(result,
-              {imaging::kResultOk, imaging::kResultShortRead, imaging::kResultBmpNotAccepted}, 1);
+  CheckResult(result, {kResultOk, kResultShortRead, kResultBmpNotAccepted}, 1);
   if (size < imaging::kBmpHeaderSize) {
-    FuzzCheck(result == imaging::kResultShortRead,
-              "a file shorter than the header was not a short read");
+    FuzzCheck(result == kResultShortRead, "a file shorter than the header was not a short read");
   }
   CheckOutsideUntouched(surface, area.x1, area.y1, area.x2, area.y2);
   if (!area.setPalette) CheckPaletteUntouched(surface);

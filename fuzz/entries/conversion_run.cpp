@@ -75,7 +75,7 @@ void CompareWithReader(const std::string& picturePath, const Screen& screen,
   if (imaging::DetectPictureFormat(picturePath) == imaging::PictureFormat::kUnknown) return;
   platform::GraphicsSurface drawn;
   (void)drawn.OpenSurface(screen.driver, screen.mode);
-  const imaging::PictureReadOutcome outcome = imaging::ReadPicture(drawn, picturePath);
+  const PictureOutcome outcome = imaging::ReadPicture(drawn, picturePath);
   FuzzCheck(outcome.result == 0, "the picture reads differently the second time");
   const int width = std::min<int>(outcome.width, drawn.Width());
   const int height = std::min<int>(outcome.height, drawn.Height());

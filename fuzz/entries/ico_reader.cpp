@@ -7,8 +7,8 @@
 #include "imaging/ico_reader.h"
 
 #include "fuzz_entries.h"
-#include "imaging/result_codes.h"
 #include "reader_check.h"
+#include "results/result_codes.h"
 
 namespace mosslet::fuzz {
 
@@ -18,9 +18,8 @@ int FuzzIcoReader(const std::uint8_t* data, std::size_t size) {
   platform::GraphicsSurface surface;
   (void)surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
   const std::uint16_t result = imaging::LoadIco(surface, path);
-  CheckResult(result,
-              {imaging::kResultOk, imaging::kResultShortRead, imaging::kResultIcoNotAccepted}, 1);
-  if (result == imaging::kResultOk) {
+  CheckResult(result, {kResultOk, kResultShortRead, kResultIcoNotAccepted}, 1);
+  if (result == kResultOk) {
     CheckOutsideUntouched(surface, 0, 0, imaging::kIconSide - 1, imaging::kIconSide - 1);
   } else {
     CheckOutsideUntouched(surface, 0, 0, -1, -1);

@@ -8,8 +8,8 @@
 #include "imaging/pcx_reader.h"
 
 #include "fuzz_entries.h"
-#include "imaging/result_codes.h"
 #include "reader_check.h"
+#include "results/result_codes.h"
 
 namespace mosslet::fuzz {
 
@@ -29,12 +29,10 @@ int FuzzPcxReader(const std::uint8_t* data, std::size_t size) {
   (void)surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
   const std::uint16_t result =
       imaging::LoadPcx(surface, area.x1, area.y1, area.x2, area.y2, area.setPalette, path);
-  CheckResult(result,
-              {imaging::kResultOk, imaging::kResultPcxNotAccepted, imaging::kResultStreamEndOfFile},
-              imaging::kResultStreamDosBase + 1);
+  CheckResult(result, {kResultOk, kResultPcxNotAccepted, kResultStreamEndOfFile},
+              kResultStreamDosBase + 1);
   if (size < imaging::kPcxHeaderSize) {
-    FuzzCheck(result == imaging::kResultStreamEndOfFile,
-              "a file shorter than the header did not end early");
+    FuzzCheck(result == kResultStreamEndOfFile, "a file shorter than the header did not end early");
   }
   CheckOutsideUntouched(surface, area.x1, area.y1, area.x2, area.y2);
   if (!area.setPalette) CheckPaletteUntouched(surface);

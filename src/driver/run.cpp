@@ -30,13 +30,6 @@ void PrintLine(std::string_view text) {
   std::fputc('\n', messages);
 }
 
-struct PictureOutcome {
-  std::uint16_t result;
-  std::uint16_t width;
-  std::uint16_t height;
-  bool modern = false;  // drawn (or refused) by the PNG, GIF and JPEG reader
-};
-
 // The readers of the old formats first, by name and then by content; a picture
 // that none of them claims goes to the PNG, GIF and JPEG readers.
 PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string& inputName,
@@ -44,11 +37,9 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
   if (imaging::DetectPictureFormat(inputName) == imaging::PictureFormat::kUnknown &&
       modern::DetectModernFormat(inputName) != modern::ModernFormat::kNone) {
     const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit};
-    const modern::ModernOutcome outcome = modern::DrawModernPicture(surface, inputName, options);
-    return {outcome.result, outcome.width, outcome.height, true};
+    return modern::DrawModernPicture(surface, inputName, options);
   }
-  const imaging::PictureReadOutcome outcome = imaging::ReadPicture(surface, inputName);
-  return {outcome.result, outcome.width, outcome.height};
+  return imaging::ReadPicture(surface, inputName);
 }
 
 }  // namespace
@@ -103,8 +94,7 @@ int RunConversion(std::span<const std::string_view> args) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
-    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture.result, picture.modern)
-                                    : holdFailure);
+    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture.result) : holdFailure);
     return kExitFailure;
   }
 

@@ -13,9 +13,9 @@
 
 #include "driver/options.h"
 #include "imaging/picture_reader.h"
-#include "imaging/result_codes.h"
 #include "modern/modern_reader.h"
 #include "platform/dos_file.h"
+#include "results/result_codes.h"
 #include "rip/output_place.h"
 
 namespace mosslet::driver {
@@ -195,7 +195,7 @@ std::string CreateFailureReason(const std::string& output, std::int16_t status) 
         why = "not enough memory";
         break;
       default:
-        why = imaging::DescribeResult(static_cast<std::uint16_t>(status));
+        why = DescribeResult(static_cast<std::uint16_t>(status));
         break;
     }
   }
@@ -287,54 +287,46 @@ std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t widt
          "misread";
 }
 
-std::string ReadFailureReason(const std::string& input, std::uint16_t result, bool modern) {
+std::string ReadFailureReason(const std::string& input, std::uint16_t result) {
   std::string why;
-  if (modern) {
-    switch (result) {
-      case modern::kModernTruncated:
-        why = "truncated: the file ends before the picture does";
-        break;
-      case modern::kModernDecodeError:
-        why =
-            "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
-            "variant)";
-        break;
-      case modern::kModernTooLarge: {
-        struct stat info {};
-        const bool bigFile = ::stat(input.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                             static_cast<std::uint64_t>(info.st_size) > modern::kMaxModernFileBytes;
-        why = bigFile ? "too large: the file has more than " +
-                            std::to_string(modern::kMaxModernFileBytes) + " bytes"
-                      : "too large: the picture has more than 33554432 (2^25) pixels";
-        break;
-      }
-      default:
-        why = imaging::DescribeResult(result);
-        break;
-    }
-    return Quoted(input) + ": " + why;
-  }
   switch (result) {
-    case imaging::kResultUnknownFormat:
-      why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF or JPEG)";
-      break;
-    case imaging::kResultBmpNotAccepted:
-      why = BmpVariant(input);
-      break;
-    case imaging::kResultPcxNotAccepted:
-      why = PcxVariant(input);
-      break;
-    case imaging::kResultShortRead:
-    case imaging::kResultStreamEndOfFile:
+    case kModernTruncated:
       why = "truncated: the file ends before the picture does";
       break;
-    case imaging::kResultFileNotOpen:
-    case imaging::kResultStreamDosBase + platform::kDosAccessDenied:
+    case kModernDecodeError:
+      why =
+          "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
+          "variant)";
+      break;
+    case kModernTooLarge: {
+      struct stat info {};
+      const bool bigFile = ::stat(input.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                           static_cast<std::uint64_t>(info.st_size) > modern::kMaxModernFileBytes;
+      why = bigFile ? "too large: the file has more than " +
+                          std::to_string(modern::kMaxModernFileBytes) + " bytes"
+                    : "too large: the picture has more than 33554432 (2^25) pixels";
+      break;
+    }
+    case kResultUnknownFormat:
+      why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF or JPEG)";
+      break;
+    case kResultBmpNotAccepted:
+      why = BmpVariant(input);
+      break;
+    case kResultPcxNotAccepted:
+      why = PcxVariant(input);
+      break;
+    case kResultShortRead:
+    case kResultStreamEndOfFile:
+      why = "truncated: the file ends before the picture does";
+      break;
+    case kResultFileNotOpen:
+    case kResultStreamDosBase + platform::kDosAccessDenied:
     case platform::kDosAccessDenied:
       why = "cannot read: permission denied";
       break;
     default:
-      why = imaging::DescribeResult(result);
+      why = DescribeResult(result);
       break;
   }
   return Quoted(input) + ": " + why;

@@ -62,9 +62,8 @@ class HeldInput {
 [[nodiscard]] std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t width,
                                         std::uint16_t height);
 
-/// Why a reader refused the picture: result is its code, modern whether it
-/// was the PNG, GIF and JPEG reader.
-[[nodiscard]] std::string ReadFailureReason(const std::string& input, std::uint16_t result,
-                                            bool modern);
+/// Why a reader refused the picture: result is its code (the classic readers'
+/// and the PNG, GIF and JPEG reader's share one code space).
+[[nodiscard]] std::string ReadFailureReason(const std::string& input, std::uint16_t result);
 
 }  // namespace mosslet::driver

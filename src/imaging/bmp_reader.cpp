@@ -7,9 +7,9 @@
 #include <span>
 
 #include "imaging/dos_input.h"
-#include "imaging/result_codes.h"
 #include "imaging/row_tools.h"
 #include "imaging/video_palette.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
@@ -17,6 +17,24 @@ namespace {
 
 constexpr std::uint32_t kMinInfoHeaderSize = 40;
 constexpr std::int64_t kFileHeaderSize = 14;
+
+// Why a header of a variant the reader does not take is refused.
+Result VariantReason(const BmpHeader& header) {
+  if (!header.HasSignature()) return kReasonBmpNoSignature;
+  if (header.Compression() != 0) return kReasonBmpCompressed;
+  switch (header.BitsPerPixel()) {
+    case 1:
+      return kReasonBmp1Bit;
+    case 16:
+      return kReasonBmp16Bit;
+    case 24:
+      return kReasonBmp24Bit;
+    case 32:
+      return kReasonBmp32Bit;
+    default:
+      return kReasonBmpOtherBits;
+  }
+}
 
 }  // namespace
 
@@ -33,7 +51,8 @@ bool ReadBmpHeader(const std::string& name, BmpHeader& header) {
 }
 
 std::uint16_t DrawBmp(platform::GraphicsSurface& surface, std::int16_t x1, std::int16_t y1,
-                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name) {
+                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name,
+                      Result* reason) {
   const std::int64_t maxRows = static_cast<std::int64_t>(y2) - y1 + 1;
   const std::int64_t maxCols = static_cast<std::int64_t>(x2) - x1 + 1;
 
@@ -46,20 +65,24 @@ std::uint16_t DrawBmp(platform::GraphicsSurface& surface, std::int16_t x1, std::
 
   const std::uint16_t bits = header.BitsPerPixel();
   if (header.Compression() != 0 || !header.HasSignature() || (bits != 4 && bits != 8)) {
-    return kResultBmpNotAccepted;
+    return Refuse(kResultBmpNotAccepted, VariantReason(header), reason);
   }
-  if (header.InfoHeaderSize() < kMinInfoHeaderSize) return kResultBmpNotAccepted;
+  if (header.InfoHeaderSize() < kMinInfoHeaderSize) {
+    return Refuse(kResultBmpNotAccepted, kReasonBmpShortInfoHeader, reason);
+  }
 
   // Sizes are bounded by the file before anything is allocated or sought.
   const std::int64_t width = header.Width();
-  if (width < 0) return kResultBmpNotAccepted;
+  if (width < 0) return Refuse(kResultBmpNotAccepted, kReasonBmpNegativeWidth, reason);
   const bool topDown = header.Height() < 0;
   const std::int64_t pictureRows =
       topDown ? -static_cast<std::int64_t>(header.Height()) : header.Height();
   const std::int64_t rowBytes = BmpRowBytes(bits, width);
-  if (rowBytes > size) return kResultBmpNotAccepted;
+  if (rowBytes > size) return Refuse(kResultBmpNotAccepted, kReasonBmpRowPastFile, reason);
   const std::int64_t paletteOffset = kFileHeaderSize + header.InfoHeaderSize();
-  if (paletteOffset > size) return kResultBmpNotAccepted;
+  if (paletteOffset > size) {
+    return Refuse(kResultBmpNotAccepted, kReasonBmpPalettePastFile, reason);
+  }
 
   const std::uint32_t fullPalette = 1u << bits;
   const std::uint32_t entries =

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/graphics_surface.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
@@ -64,9 +65,11 @@ bool ReadBmpHeader(const std::string& name, BmpHeader& header);
 /// for it (negative width, a row or information header longer than the file);
 /// 8 when no row buffer can be had. At 4 bits per pixel a short row stops the
 /// drawing; at 8 the remaining rows are drawn from what the row buffer holds
-/// and the failure is returned at the end.
+/// and the failure is returned at the end. With 1000, the kReasonBmp* code
+/// that says why goes to *reason when reason is given.
 [[nodiscard]] std::uint16_t DrawBmp(platform::GraphicsSurface& surface, std::int16_t x1,
                                     std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                                    bool setPalette, const std::string& name);
+                                    bool setPalette, const std::string& name,
+                                    Result* reason = nullptr);
 
 }  // namespace mosslet::imaging

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "imaging/result_codes.h"
 #include "platform/dos_file.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging::detail {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <type_traits>
 
-#include "imaging/result_codes.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 

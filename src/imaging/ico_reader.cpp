@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "imaging/dos_input.h"
-#include "imaging/result_codes.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "imaging/dos_input.h"
-#include "imaging/result_codes.h"
 #include "imaging/row_tools.h"
 #include "imaging/video_palette.h"
 #include "platform/dos_file.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
@@ -31,6 +31,20 @@ std::size_t AreaSpan(std::int16_t first, std::int16_t last) {
   const auto from = static_cast<std::uint16_t>(first);
   const auto to = static_cast<std::uint16_t>(last);
   return to >= from ? static_cast<std::size_t>(to - from) + 1 : 0;
+}
+
+// Why a colour count other than 16 and 256 is refused.
+Result ColourCountReason(std::uint16_t colours) {
+  switch (colours) {
+    case 2:
+      return kReasonPcx2Colours;
+    case 4:
+      return kReasonPcx4Colours;
+    case 8:
+      return kReasonPcx8Colours;
+    default:
+      return kReasonPcxOtherLayout;
+  }
 }
 
 }  // namespace
@@ -79,12 +93,14 @@ bool ReadPcxHeader(const std::string& name, PcxHeader& header,
 }
 
 std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1, std::int16_t y1,
-                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name) {
+                      std::int16_t x2, std::int16_t y2, bool setPalette, const std::string& name,
+                      Result* reason) {
   const auto stream =
       BufferedFileStream::Create(name, platform::kDosOpenRead, kPcxStreamBufferSize);
   if (stream == nullptr) return StreamInitStatus;
   const std::int32_t size = stream->GetSize();
-  const std::uint16_t result = DecodePcx(surface, *stream, size, x1, y1, x2, y2, setPalette);
+  const std::uint16_t result =
+      DecodePcx(surface, *stream, size, x1, y1, x2, y2, setPalette, reason);
   stream->Destroy();
   // A failure left in the stream, such as a palette that could not be read.
   const std::uint16_t pending = stream->TakeStatus();
@@ -93,7 +109,7 @@ std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1, std::
 
 std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, std::int32_t size,
                         std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                        bool setPalette) {
+                        bool setPalette, Result* reason) {
   const std::int64_t end = static_cast<std::int64_t>(stream.GetPosition()) + size;
 
   PcxHeader header;
@@ -102,13 +118,17 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
 
   PcxRunState runState;
   const std::uint16_t colours = PcxColourCount(header);
-  if (colours != 16 && colours != 256) return kResultPcxNotAccepted;
-  if (header.Manufacturer() != kPcxManufacturer) return kResultPcxNotAccepted;
+  if (colours != 16 && colours != 256) {
+    return Refuse(kResultPcxNotAccepted, ColourCountReason(colours), reason);
+  }
+  if (header.Manufacturer() != kPcxManufacturer) {
+    return Refuse(kResultPcxNotAccepted, kReasonPcxNotManufacturer10, reason);
+  }
   // Sizes no picture can have: nothing per line, or edges out of order.
   const std::size_t bytesPerLine = header.BytesPerLine();
-  if (bytesPerLine == 0) return kResultPcxNotAccepted;
+  if (bytesPerLine == 0) return Refuse(kResultPcxNotAccepted, kReasonPcxNoBytesPerLine, reason);
   if (header.BottomEdge() < header.TopEdge() || header.RightEdge() < header.LeftEdge()) {
-    return kResultPcxNotAccepted;
+    return Refuse(kResultPcxNotAccepted, kReasonPcxEdgesOutOfOrder, reason);
   }
 
   PcxVariant variant = PcxVariant::kByte256;

@@ -20,6 +20,7 @@
 
 #include "imaging/file_stream.h"
 #include "platform/graphics_surface.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
@@ -75,10 +76,12 @@ bool ReadPcxHeader(const std::string& name, PcxHeader& header,
 /// slots 0..15. Returns 0, 1001 for a file that is not an accepted variant (or
 /// whose header is absurd: no bytes per line, edges out of order), 8 when no
 /// row buffer can be had, or a stream code (10002 missing file, 10100 data ends
-/// early, 10000 + a DOS code). Rows drawn before a failure stay drawn.
+/// early, 10000 + a DOS code). Rows drawn before a failure stay drawn. With
+/// 1001, the kReasonPcx* code that says why goes to *reason when reason is given.
 [[nodiscard]] std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1,
                                     std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                                    bool setPalette, const std::string& name);
+                                    bool setPalette, const std::string& name,
+                                    Result* reason = nullptr);
 
 /// The body of LoadPcx over an open stream positioned at the header; `size`
 /// is the number of bytes from there to the end of the file. A failure to
@@ -86,7 +89,8 @@ bool ReadPcxHeader(const std::string& name, PcxHeader& header,
 /// then loaded from what was read, zeros for the rest) and 0 is returned.
 [[nodiscard]] std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream,
                                       std::int32_t size, std::int16_t x1, std::int16_t y1,
-                                      std::int16_t x2, std::int16_t y2, bool setPalette);
+                                      std::int16_t x2, std::int16_t y2, bool setPalette,
+                                      Result* reason = nullptr);
 
 /// Run state carried from one scan line to the next.
 struct PcxRunState {

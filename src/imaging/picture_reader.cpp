@@ -7,7 +7,7 @@
 #include "imaging/dos_input.h"
 #include "imaging/ico_reader.h"
 #include "imaging/pcx_reader.h"
-#include "imaging/result_codes.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
@@ -42,7 +42,7 @@ PictureFormat DetectPictureFormat(const std::string& inputName) {
   return FormatByContent(inputName);
 }
 
-PictureReadOutcome ReadPicture(platform::GraphicsSurface& surface, const std::string& inputName) {
+PictureOutcome ReadPicture(platform::GraphicsSurface& surface, const std::string& inputName) {
   const std::int16_t right = surface.LargestX();
   const std::int16_t bottom = surface.LargestY();
   switch (DetectPictureFormat(inputName)) {
@@ -51,17 +51,19 @@ PictureReadOutcome ReadPicture(platform::GraphicsSurface& surface, const std::st
       (void)ReadBmpHeader(inputName, header);
       const std::int64_t height = header.Height();
       const auto magnitude = static_cast<std::uint64_t>(height < 0 ? -height : height);
-      const std::uint16_t result = DrawBmp(surface, 0, 0, right, bottom, true, inputName);
+      Result reason = kResultOk;
+      const std::uint16_t result = DrawBmp(surface, 0, 0, right, bottom, true, inputName, &reason);
       return {result, static_cast<std::uint16_t>(static_cast<std::uint32_t>(header.Width())),
-              static_cast<std::uint16_t>(magnitude)};
+              static_cast<std::uint16_t>(magnitude), reason};
     }
     case PictureFormat::kPcx: {
       PcxHeader header;
       std::array<std::uint8_t, kPcxPaletteSize> palette{};
       const bool complete = ReadPcxHeader(inputName, header, palette);
-      const std::uint16_t result = LoadPcx(surface, 0, 0, right, bottom, true, inputName);
-      if (!complete) return {result, 0, 0};
-      return {result, PcxWidth(header), PcxHeight(header)};
+      Result reason = kResultOk;
+      const std::uint16_t result = LoadPcx(surface, 0, 0, right, bottom, true, inputName, &reason);
+      if (!complete) return {result, 0, 0, reason};
+      return {result, PcxWidth(header), PcxHeight(header), reason};
     }
     case PictureFormat::kIco:
       return {LoadIco(surface, inputName), kIconSide, kIconSide};

@@ -83,15 +83,15 @@ std::uint16_t Saturate16(std::uint32_t value) {
   return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
 }
 
-ModernOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& picture,
-                          const ModernOptions& options) {
+PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& picture,
+                           const ModernOptions& options) {
   const PictureSize original{picture.width, picture.height};
   const PictureSize screen{static_cast<std::uint32_t>(surface.Width()),
                            static_cast<std::uint32_t>(surface.Height())};
   const PictureSize drawn = options.fit ? detail::FitSize(original, screen) : original;
   const PictureSize shown{std::min(drawn.width, screen.width),
                           std::min(drawn.height, screen.height)};
-  const ModernOutcome outcome{kModernOk, Saturate16(drawn.width), Saturate16(drawn.height)};
+  const PictureOutcome outcome{kResultOk, Saturate16(drawn.width), Saturate16(drawn.height)};
 
   const std::vector<Rgb> kept = KeptPalette(picture);
   if (!kept.empty() && drawn == original) {
@@ -171,16 +171,16 @@ ModernFormat DetectModernFormat(const std::string& fileName) {
   return FormatOf(std::span<const std::uint8_t>(head.data(), got));
 }
 
-ModernOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::string& fileName,
-                                const ModernOptions& options) {
+PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::string& fileName,
+                                 const ModernOptions& options) {
   try {
     DecodedPicture picture;
     if (const std::uint16_t result = detail::DecodeFile(fileName, picture); result != 0) {
-      return ModernOutcome{result, 0, 0};
+      return PictureOutcome{result, 0, 0};
     }
     return DrawDecoded(surface, picture, options);
   } catch (const std::bad_alloc&) {
-    return ModernOutcome{kModernTooLarge, 0, 0};
+    return PictureOutcome{kModernTooLarge, 0, 0};
   }
 }
 

@@ -7,20 +7,11 @@
 #include <string>
 
 #include "platform/graphics_surface.h"
+#include "results/result_codes.h"
 
 namespace mosslet::modern {
 
 enum class ModernFormat { kNone, kPng, kGif, kJpeg };
-
-/// Result codes of DrawModernPicture besides 0 and the DOS error code of a
-/// file that did not open or read.
-inline constexpr std::uint16_t kModernOk = 0;
-/// The file ended before the picture did.
-inline constexpr std::uint16_t kModernTruncated = 100;
-/// The decoder rejected the file (bad signature, corrupt data, unsupported variant).
-inline constexpr std::uint16_t kModernDecodeError = 1002;
-/// The picture (or the file) is larger than this reader is willing to hold.
-inline constexpr std::uint16_t kModernTooLarge = 8;
 
 /// Largest picture decoded, in pixels (width times height), and largest file read.
 inline constexpr std::uint64_t kMaxModernPixels = std::uint64_t{1} << 25;
@@ -36,22 +27,17 @@ struct ModernOptions {
   bool fit = false;           // scale a picture larger than the surface down to fit
 };
 
-struct ModernOutcome {
-  std::uint16_t result;
-  std::uint16_t width;
-  std::uint16_t height;
-};
-
 /// Decodes the picture and draws it at (0,0) on the open surface, clipped to it.
 /// A paletted picture whose pixels all use its first 16 entries keeps its indexes
 /// and loads those entries (components / 4); any other picture is mapped to the
 /// standard EGA colours, or with writePalette to 16 of the 64 EGA colours, which
 /// are loaded into slots 0..15. Transparent pixels show black.
-/// result: 0 on success, otherwise a kModern* code or a DOS error code; on failure
+/// result: 0 on success, otherwise kModernTruncated, kModernDecodeError,
+/// kModernTooLarge or a DOS error code; on failure
 /// nothing is drawn and the palette is untouched. width/height: the size drawn
 /// (after fitting), not clamped to the surface, saturated at 65535.
-[[nodiscard]] ModernOutcome DrawModernPicture(platform::GraphicsSurface& surface,
-                                              const std::string& fileName,
-                                              const ModernOptions& options);
+[[nodiscard]] PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface,
+                                               const std::string& fileName,
+                                               const ModernOptions& options);
 
 }  // namespace mosslet::modern

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "imaging/picture_builders.h"
-#include "imaging/result_codes.h"
 #include "imaging/test_support.h"
 #include "imaging/video_palette.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 namespace {

@@ -132,7 +132,7 @@ TEST_P(FixturePictures, MatchTheIndependentDecoder) {
   platform::GraphicsSurface surface;
   ASSERT_TRUE(surface.OpenSurface(mode.driver, mode.mode));
 
-  const PictureReadOutcome outcome = ReadPicture(surface, kFixtureDir + f.path);
+  const PictureOutcome outcome = ReadPicture(surface, kFixtureDir + f.path);
   if (!f.accepted) {
     EXPECT_NE(outcome.result, 0) << f.path;
     return;

@@ -8,11 +8,11 @@
 
 #include "imaging/file_stream.h"
 #include "imaging/picture_builders.h"
-#include "imaging/result_codes.h"
 #include "imaging/row_tools.h"
 #include "imaging/test_support.h"
 #include "imaging/video_palette.h"
 #include "platform/dos_file.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 namespace {

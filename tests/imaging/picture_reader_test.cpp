@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
 
 #include "imaging/picture_builders.h"
-#include "imaging/result_codes.h"
 #include "imaging/test_support.h"
+#include "results/result_codes.h"
 
 namespace mosslet::imaging {
 namespace {
@@ -106,7 +106,7 @@ TEST_P(Outcome, ResultAndHeaderExtent) {
   const std::string path = dir.Write(c.fileName, c.content());
   platform::GraphicsSurface surface;
   ASSERT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
-  const PictureReadOutcome outcome = ReadPicture(surface, path);
+  const PictureOutcome outcome = ReadPicture(surface, path);
   EXPECT_EQ(outcome.result, c.result);
   EXPECT_EQ(outcome.width, c.width);
   EXPECT_EQ(outcome.height, c.height);
@@ -155,31 +155,135 @@ TEST(ReadPicture, DrawsAtTheCornerAndLoadsThePalette) {
   EXPECT_EQ(surface.ColourRegister(5), (platform::PaletteTriple{1, 62, 8}));  // (5, 250, 35) / 4
 }
 
-// ---- Result texts ----------------------------------------------------------
+// ---- Why a picture is refused ---------------------------------------------
 
-TEST(DescribeResult, EveryNamedCodeHasItsOwnText) {
-  const std::uint16_t codes[] = {kResultOk,
-                                 kResultNoMemory,
-                                 kResultShortRead,
-                                 kResultFileNotOpen,
-                                 kResultBmpNotAccepted,
-                                 kResultPcxNotAccepted,
-                                 kResultIcoNotAccepted,
-                                 kResultUnknownFormat,
-                                 kResultBadBufferSize,
-                                 kResultStreamEndOfFile,
-                                 kResultStreamShortWrite,
-                                 static_cast<std::uint16_t>(kResultStreamDosBase + 2)};
-  std::set<std::string> texts;
-  for (const std::uint16_t code : codes) {
-    const std::string text = DescribeResult(code);
-    EXPECT_FALSE(text.empty()) << code;
-    EXPECT_TRUE(texts.insert(text).second) << "same text for " << code << ": " << text;
-  }
-  EXPECT_NE(DescribeResult(10002).find("file not found"), std::string::npos);
-  EXPECT_NE(DescribeResult(5).find("access denied"), std::string::npos);
-  EXPECT_NE(DescribeResult(60000).find("60000"), std::string::npos);
+// The run reports a refused picture by its reader's reason: each refusal of the
+// classic readers names its own.
+struct ReasonCase {
+  const char* name;
+  const char* fileName;
+  std::function<Bytes()> content;
+  Result result;
+  Result reason;
+};
+
+testing::BmpFields BmpOf(std::uint16_t bits, std::int32_t width = 4) {
+  testing::BmpFields fields;
+  fields.bitsPerPixel = bits;
+  fields.width = width;
+  fields.height = 2;
+  return fields;
 }
+
+Bytes Bmp(const testing::BmpFields& fields) {
+  return testing::MakeBmp(
+      fields, testing::MakeRows(std::max(fields.width, 0), 2, [](int x, int) { return x; }));
+}
+
+Bytes Pcx(std::uint8_t bits, std::uint8_t planes, void (*change)(testing::PcxFields&) = nullptr) {
+  testing::PcxFields fields;
+  fields.bitsPerPixel = bits;
+  fields.planes = planes;
+  fields.right = 3;
+  fields.bottom = 1;
+  fields.bytesPerLine = 4;
+  if (change != nullptr) change(fields);
+  return testing::MakePcx(fields, Bytes(64, 0));
+}
+
+class Reason : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(Reason, OutcomeNamesWhyThePictureWasRefused) {
+  const ReasonCase& c = GetParam();
+  ScratchDir dir;
+  const std::string path = dir.Write(c.fileName, c.content());
+  platform::GraphicsSurface surface;
+  ASSERT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
+  const PictureOutcome outcome = ReadPicture(surface, path);
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.Reason(), c.reason) << DescribeResult(outcome.Reason());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reason,
+    ::testing::Values(
+        ReasonCase{"Read", "a.bmp", [] { return Bmp(BmpOf(8)); }, kResultOk, kResultOk},
+        ReasonCase{"BmpNotBm", "a.bmp",
+                   [] {
+                     testing::BmpFields fields = BmpOf(24);
+                     fields.signature[0] = 'X';
+                     return Bmp(fields);
+                   },
+                   kResultBmpNotAccepted, kReasonBmpNoSignature},
+        ReasonCase{"BmpCompressed", "a.bmp",
+                   [] {
+                     testing::BmpFields fields = BmpOf(8);
+                     fields.compression = 2;
+                     return Bmp(fields);
+                   },
+                   kResultBmpNotAccepted, kReasonBmpCompressed},
+        ReasonCase{"Bmp1", "a.bmp", [] { return Bmp(BmpOf(1)); }, kResultBmpNotAccepted,
+                   kReasonBmp1Bit},
+        ReasonCase{"Bmp16", "a.bmp", [] { return Bmp(BmpOf(16)); }, kResultBmpNotAccepted,
+                   kReasonBmp16Bit},
+        ReasonCase{"Bmp24", "a.bmp", [] { return Bmp(BmpOf(24)); }, kResultBmpNotAccepted,
+                   kReasonBmp24Bit},
+        ReasonCase{"Bmp32", "a.bmp", [] { return Bmp(BmpOf(32)); }, kResultBmpNotAccepted,
+                   kReasonBmp32Bit},
+        ReasonCase{"Bmp2", "a.bmp", [] { return Bmp(BmpOf(2)); }, kResultBmpNotAccepted,
+                   kReasonBmpOtherBits},
+        ReasonCase{"BmpCoreHeader", "a.bmp",
+                   [] {
+                     testing::BmpFields fields = BmpOf(8);
+                     fields.infoHeaderSize = 12;
+                     return Bmp(fields);
+                   },
+                   kResultBmpNotAccepted, kReasonBmpShortInfoHeader},
+        ReasonCase{"BmpNegativeWidth", "a.bmp", [] { return Bmp(BmpOf(8, -4)); },
+                   kResultBmpNotAccepted, kReasonBmpNegativeWidth},
+        ReasonCase{"BmpWideRow", "a.bmp", [] { return WithDword(Bmp(BmpOf(8)), 18, 0x7FFFFFFF); },
+                   kResultBmpNotAccepted, kReasonBmpRowPastFile},
+        ReasonCase{"BmpHugeInfoHeader", "a.bmp",
+                   [] { return WithDword(Bmp(BmpOf(8)), 14, 0xFFFFFFF0); }, kResultBmpNotAccepted,
+                   kReasonBmpPalettePastFile},
+        ReasonCase{"BmpCut", "a.bmp",
+                   [] {
+                     return Bytes{'B', 'M', 0, 0};
+                   },
+                   kResultShortRead, kResultShortRead},
+        ReasonCase{"Pcx2", "a.pcx", [] { return Pcx(1, 1); }, kResultPcxNotAccepted,
+                   kReasonPcx2Colours},
+        ReasonCase{"Pcx4", "a.pcx", [] { return Pcx(2, 1); }, kResultPcxNotAccepted,
+                   kReasonPcx4Colours},
+        ReasonCase{"Pcx8", "a.pcx", [] { return Pcx(1, 3); }, kResultPcxNotAccepted,
+                   kReasonPcx8Colours},
+        ReasonCase{"PcxOddLayout", "a.pcx", [] { return Pcx(8, 3); }, kResultPcxNotAccepted,
+                   kReasonPcxOtherLayout},
+        ReasonCase{"PcxManufacturer", "a.pcx",
+                   [] { return Pcx(8, 1, [](testing::PcxFields& f) { f.manufacturer = 11; }); },
+                   kResultPcxNotAccepted, kReasonPcxNotManufacturer10},
+        ReasonCase{"PcxNoBytesPerLine", "a.pcx",
+                   [] { return Pcx(8, 1, [](testing::PcxFields& f) { f.bytesPerLine = 0; }); },
+                   kResultPcxNotAccepted, kReasonPcxNoBytesPerLine},
+        ReasonCase{"PcxEdges", "a.pcx",
+                   [] {
+                     return Pcx(8, 1, [](testing::PcxFields& f) {
+                       f.left = 5;
+                       f.right = 1;
+                     });
+                   },
+                   kResultPcxNotAccepted, kReasonPcxEdgesOutOfOrder},
+        ReasonCase{"PcxCut", "a.pcx",
+                   [] {
+                     return Bytes{10, 5};
+                   },
+                   kResultStreamEndOfFile, kResultStreamEndOfFile},
+        ReasonCase{"Unknown", "a.dat",
+                   [] {
+                     return Bytes{1, 2, 3};
+                   },
+                   kResultUnknownFormat, kResultUnknownFormat}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace mosslet::imaging

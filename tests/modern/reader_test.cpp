@@ -142,7 +142,7 @@ TEST_P(KeptIndexes, SixteenColourPngIndexForIndex) {
     const testing::Truth truth =
         ReadPpm(DataPath(std::string(name, std::strlen(name) - 4) + ".ppm"));
     GraphicsSurface surface = Opened();
-    const ModernOutcome outcome = DrawModernPicture(surface, DataPath(name), GetParam());
+    const PictureOutcome outcome = DrawModernPicture(surface, DataPath(name), GetParam());
     ASSERT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.width, 32);
     EXPECT_EQ(outcome.height, 16);
@@ -192,7 +192,7 @@ class GifPictures : public ::testing::TestWithParam<GifCase> {};
 
 TEST_P(GifPictures, ShowTheirFirstFrameInTheirOwnColours) {
   GraphicsSurface surface = Opened();
-  const ModernOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), {});
+  const PictureOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), {});
   ASSERT_EQ(outcome.result, 0);
   const testing::Truth truth = ReadPpm(DataPath(GetParam().truth));
   EXPECT_EQ(outcome.width, truth.width);
@@ -213,7 +213,7 @@ TEST(KeptIndexes, FittedPalettedPictureMapsBackToItsOwnColours) {
   const std::vector<Rgb> palette = PngPalette(ReadBytes(DataPath("pal4-1280x700.png")));
   ASSERT_EQ(palette.size(), 4u);
   GraphicsSurface surface = Opened();
-  const ModernOutcome outcome =
+  const PictureOutcome outcome =
       DrawModernPicture(surface, DataPath("pal4-1280x700.png"), ModernOptions{false, false, true});
   ASSERT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.width, 640);
@@ -252,7 +252,7 @@ unsigned ExpectedRgbaIndex(unsigned x, unsigned y) {
 
 TEST_P(OpaqueAndTransparent, TruecolourWithAlphaOverBlack) {
   GraphicsSurface surface = Opened();
-  const ModernOutcome outcome =
+  const PictureOutcome outcome =
       DrawModernPicture(surface, DataPath("rgba-24x16.png"), GetParam().options);
   ASSERT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.width, 24);
@@ -312,7 +312,7 @@ TEST(MappedPictures, ProgressiveJpegBlocksTakeTheirColours) {
   for (const char* name : {"progressive-64x32.jpg", "baseline-64x32.jpg"}) {
     SCOPED_TRACE(name);
     GraphicsSurface surface = Opened();
-    const ModernOutcome outcome = DrawModernPicture(surface, DataPath(name), {});
+    const PictureOutcome outcome = DrawModernPicture(surface, DataPath(name), {});
     ASSERT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.width, 64);
     EXPECT_EQ(outcome.height, 32);
@@ -341,7 +341,7 @@ class LargePicture : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(LargePicture, ClippedOrFitted) {
   const SizeCase& c = GetParam();
   GraphicsSurface surface = Opened(c.mode);
-  const ModernOutcome outcome =
+  const PictureOutcome outcome =
       DrawModernPicture(surface, DataPath("rgb-700x360.png"), ModernOptions{false, false, c.fit});
   ASSERT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.width, c.width);
@@ -382,7 +382,7 @@ class EveryPicture : public ::testing::TestWithParam<AnyCase> {};
 
 TEST_P(EveryPicture, DrawsWithinTheSurfaceAndLoadsEgaColoursForThePalette) {
   GraphicsSurface surface = Opened();
-  const ModernOutcome outcome =
+  const PictureOutcome outcome =
       DrawModernPicture(surface, DataPath(GetParam().file), GetParam().options);
   ASSERT_EQ(outcome.result, 0);
   ASSERT_GT(outcome.width, 0);
@@ -436,7 +436,7 @@ class BrokenFiles : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenFiles, FailWithoutDrawing) {
   for (const ModernOptions& options : {ModernOptions{}, ModernOptions{true, true, true}}) {
     GraphicsSurface surface = Opened();
-    const ModernOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), options);
+    const PictureOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), options);
     EXPECT_EQ(outcome.result, GetParam().result);
     ExpectUntouched(surface);
   }
@@ -481,7 +481,7 @@ TEST_P(CutFiles, EveryPrefixFails) {
         GetParam(), std::vector<std::uint8_t>(whole.begin(),
                                               whole.begin() + static_cast<std::ptrdiff_t>(length)));
     GraphicsSurface surface = Opened();
-    const ModernOutcome outcome =
+    const PictureOutcome outcome =
         DrawModernPicture(surface, file.Path(), ModernOptions{true, true, false});
     ASSERT_NE(outcome.result, 0) << "cut at " << length;
     ExpectUntouched(surface);

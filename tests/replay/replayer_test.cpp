@@ -329,7 +329,7 @@ TEST(Replayer, HostileFilesGiveAResult) {
     const ReplayStatus status = replayer.ReplayFile(file);
     if (!status.Ok()) {
       ++failures;
-      EXPECT_NE(ReplayCodeText(status.code), "unknown error") << file;
+      EXPECT_NE(DescribeResult(status.code).rfind("error ", 0), 0u) << file;  // a named code
       EXPECT_GE(status.line, 1u) << file;
       EXPECT_FALSE(status.message.empty()) << file;
     }
