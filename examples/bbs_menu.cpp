@@ -15,7 +15,7 @@ namespace rip = mosslet::rip;
 
 namespace {
 
-// Button-style flag bits of the RIPscrip format.
+// Button-style flag bits of the RIPscrip format besides the button type.
 constexpr std::int32_t kInvertable = 2;
 constexpr std::int32_t kBevel = 512;
 constexpr std::int32_t kMouseButton = 1024;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                                                     .clearFlag = 0,
                                                     .hostCommand = rip::RipText::From("ABOUT^m")});
 
-  put(rip::EncodeButtonStyle,
+  put(rip::EncodeButtonStyle, rip::ButtonType::kPlain,
       rip::ButtonStyleParams{.width = 100,
                              .height = 20,
                              .orientation = 2,

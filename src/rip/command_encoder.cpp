@@ -10,6 +10,9 @@ namespace mosslet::rip {
 
 namespace {
 
+// The "|1B" text of a record as it is, type bits and all.
+void WriteButtonStyleRecord(const ButtonStyleParams& p, CommandText& out) noexcept;
+
 // The working text of one command: at most 255 characters, and an append
 // that would pass them keeps what fits.
 class WorkText {
@@ -175,7 +178,7 @@ constexpr RecordWriter kWriters[55] = {
     &FromRecord<RipText,
                 static_cast<void (*)(const RipText&, CommandText&) noexcept>(&EncodeWriteIcon)>,
     &FromRecord<IconLoadParams, &EncodeLoadIcon>,
-    &FromRecord<ButtonStyleParams, &EncodeButtonStyle>,
+    &FromRecord<ButtonStyleParams, &WriteButtonStyleRecord>,
     &FromRecord<ButtonParams, &EncodeButton>,
     &FromRecord<DefineParams, &EncodeDefine>,
     &FromRecord<QueryParams, &EncodeQuery>,
@@ -394,7 +397,8 @@ void EncodeLoadIcon(const IconLoadParams& p, CommandText& out) noexcept {
   text.Append(p.fileName.View());
   text.CopyTo(out);
 }
-void EncodeButtonStyle(const ButtonStyleParams& p, CommandText& out) noexcept {
+namespace {
+void WriteButtonStyleRecord(const ButtonStyleParams& p, CommandText& out) noexcept {
   WorkText text(CommandKind::kButtonStyle);
   text.Number(p.width, 2);
   text.Number(p.height, 2);
@@ -408,6 +412,15 @@ void EncodeButtonStyle(const ButtonStyleParams& p, CommandText& out) noexcept {
   text.Number(0, 6);
   text.CopyTo(out);
 }
+}  // namespace
+
+void EncodeButtonStyle(ButtonType type, const ButtonStyleParams& params,
+                       CommandText& out) noexcept {
+  ButtonStyleParams typed = params;
+  typed.flags = (params.flags & ~kButtonTypeBits) | static_cast<std::int32_t>(type);
+  WriteButtonStyleRecord(typed, out);
+}
+
 void EncodeButton(const ButtonParams& p, CommandText& out) noexcept {
   // Hot key before flags, and the texts as icon, label, host command: the
   // command's order, not the record's.

@@ -28,9 +28,11 @@ TEST(RipExampleGolden, MenuSceneIsTheHandDerivedBytes) {
       // The mouse region stands on a line of its own: region "00", corners
       // 7I 0K AA 28, click 1, clear 0, "00000", the host command.
       "!|1M007I0KAA281000000ABOUT^m\r\n"
-      // Button style: 100 x 20 (2S 0K), label centred (02), flags 3586
-      // (02RM), the ten colour and group fields, the reserved "000000".
-      "!|1B2S0K0202RM020F000F080700000E00000000\r\n"
+      // Button style: 100 x 20 (2S 0K), label centred (02), flags 3842
+      // (02YQ: a plain button, 256, that is invertable, bevelled, a mouse
+      // button and underlines its hot key), the ten colour and group fields,
+      // the reserved "000000".
+      "!|1B2S0K0202YQ020F000F080700000E00000000\r\n"
       // Buttons, one to a line: corners, hot key ("M" 77 = 25), flags 0,
       // "0", no icon, "<>", label, "<>", host command.
       "!|1U143C5K462500<>Messages<>M^m\r\n"

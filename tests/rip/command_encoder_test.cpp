@@ -50,6 +50,15 @@ EncoderCase Case(std::string name, CommandKind kind, Params params,
           std::move(expected)};
 }
 
+// A record that only the generic entry writes as it is (a button style's
+// typed call sets its type bits).
+template <typename Params>
+EncoderCase RecordAsItIs(std::string name, CommandKind kind, Params params, std::string expected) {
+  auto record = std::make_shared<Params>(params);
+  const auto generic = [record, kind](CommandText& out) { EncodeCommand(record.get(), kind, out); };
+  return {std::move(name), generic, generic, std::move(expected)};
+}
+
 // Commands without parameters must not read the record: the generic entry
 // gets a null one.
 EncoderCase Bare(std::string name, CommandKind kind, void (*typed)(CommandText&) noexcept,
@@ -282,12 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
              "|1I050700110FACE.ICN"),
         Case("LoadIconHostileLength", CommandKind::kLoadIcon, HostileIconLength(), &EncodeLoadIcon,
              "|1I050700110ABCDEFGHIJKL"),
-        Case("ButtonStyle", CommandKind::kButtonStyle, Style(1679615), &EncodeButtonStyle,
-             "|1B1E0K00ZZZZ020F000F080700010E03000000"),
-        Case("ButtonStyleFlagsFiveDigits", CommandKind::kButtonStyle, Style(1679616),
-             &EncodeButtonStyle, "|1B1E0K0010000020F000F080700010E03000000"),
-        Case("ButtonStyleNegativeFlags", CommandKind::kButtonStyle, Style(-7), &EncodeButtonStyle,
-             "|1B1E0K000000020F000F080700010E03000000"),
+        RecordAsItIs("ButtonStyle", CommandKind::kButtonStyle, Style(1679615),
+                     "|1B1E0K00ZZZZ020F000F080700010E03000000"),
+        RecordAsItIs("ButtonStyleFlagsFiveDigits", CommandKind::kButtonStyle, Style(1679616),
+                     "|1B1E0K0010000020F000F080700010E03000000"),
+        RecordAsItIs("ButtonStyleNegativeFlags", CommandKind::kButtonStyle, Style(-7),
+                     "|1B1E0K000000020F000F080700010E03000000"),
+        RecordAsItIs("ButtonStyleWithoutTypeIsWrittenAsItIs", CommandKind::kButtonStyle,
+                     Style(3586), "|1B1E0K0002RM020F000F080700010E03000000"),
         Case("Button", CommandKind::kButton, OkButton(), &EncodeButton, "|1U0A0K321E0D20<>OK<>Y"),
         // 15 characters before the icon name, "<>", then 238 of the label fit.
         Case("ButtonLabelCutAt255", CommandKind::kButton, LongLabelButton(), &EncodeButton,
@@ -491,6 +502,26 @@ TEST(RipEncoder, EveryWrittenCommandClassifiesAsItsKind) {
     CommandText text = Prefilled();
     EncodeCommand(record, kind, text);
     EXPECT_EQ(ClassifyCommand(text.c_str()), kind) << code << " " << text.c_str();
+  }
+}
+
+// The typed button style carries exactly the type it is given, whatever type
+// bits the record's flags hold; its other flags stay.
+TEST(RipEncoder, TypedButtonStyleCarriesExactlyItsType) {
+  const struct {
+    ButtonType type;
+    std::int32_t flags;
+    const char* expected;
+  } cases[] = {
+      {ButtonType::kPlain, 3586, "|1B1E0K0002YQ020F000F080700010E03000000"},  // 3586 | 256
+      {ButtonType::kClipboard, 3586 | 128 | 256, "|1B1E0K0002RN020F000F080700010E03000000"},
+      {ButtonType::kIcon, 3586 | 1, "|1B1E0K0002V6020F000F080700010E03000000"},  // 3586 | 128
+      {ButtonType::kPlain, 0, "|1B1E0K000074020F000F080700010E03000000"},        // 256
+  };
+  for (const auto& c : cases) {
+    CommandText text = Prefilled();
+    EncodeButtonStyle(c.type, Style(c.flags), text);
+    ExpectCommand(text, c.expected);
   }
 }
 

@@ -86,8 +86,11 @@ void EncodePutImage(const PutImageParams& params, CommandText& out) noexcept;   
 /// bare name, without folders, cut to 64 characters, without extension; any
 /// other name is written as given.
 void EncodeWriteIcon(const RipText& fileName, CommandText& out) noexcept;
-void EncodeLoadIcon(const IconLoadParams& params, CommandText& out) noexcept;         // "|1I"
-void EncodeButtonStyle(const ButtonStyleParams& params, CommandText& out) noexcept;   // "|1B"
+void EncodeLoadIcon(const IconLoadParams& params, CommandText& out) noexcept;  // "|1I"
+/// "|1B" for buttons of the given type: the type bits of params.flags are
+/// replaced by type, so every style built here draws. (EncodeCommand writes a
+/// ButtonStyleParams record as it is.)
+void EncodeButtonStyle(ButtonType type, const ButtonStyleParams& params, CommandText& out) noexcept;
 void EncodeButton(const ButtonParams& params, CommandText& out) noexcept;             // "|1U"
 void EncodeDefine(const DefineParams& params, CommandText& out) noexcept;             // "|1D"
 void EncodeQuery(const QueryParams& params, CommandText& out) noexcept;               // "|1" ESC

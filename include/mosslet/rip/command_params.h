@@ -177,7 +177,17 @@ struct IconLoadParams {  // kind 44, "|1I"
   std::int16_t mode = 0;
   std::int16_t clipboardFlag = 0;
 };
-struct ButtonStyleParams {  // kind 45, "|1B"
+/// The type of the buttons a style makes: a terminal draws no button whose
+/// style has none of these bits in its flags.
+enum class ButtonType : std::int32_t {
+  kClipboard = 1,  ///< the button's picture is the clipboard
+  kIcon = 128,     ///< the button's picture is an icon file
+  kPlain = 256,    ///< a plain button drawn by the terminal
+};
+/// The flag bits that hold the button type.
+inline constexpr std::int32_t kButtonTypeBits = 1 | 128 | 256;
+
+struct ButtonStyleParams {  // kind 45, "|1B"; flags hold the type (ButtonType) and more
   std::int16_t width = 0, height = 0, orientation = 0;
   std::int32_t flags = 0;
   std::int16_t bevelSize = 0;
