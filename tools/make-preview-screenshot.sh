@@ -22,15 +22,9 @@ cd "$work"
 "$build/tools/sample_picture" sample.bmp
 "$build/app/mosslet/mosslet" sample.bmp sample.rip /S4 /PAL >/dev/null
 command='rip2png sample.rip - | chafa -'
-# rip2png writes to standard output with "-"; a build without that writes the
-# same picture through a file.
 cat >show.sh <<SHOW
 printf '\$ %s\n' '$command'
-"$build/app/rip2png/rip2png" sample.rip - >preview.png 2>/dev/null || true
-if [ "\$(head -c 4 preview.png | od -An -c | tr -d ' ')" != 211PNG ]; then
-  "$build/app/rip2png/rip2png" sample.rip preview.png
-fi
-chafa --format=symbols --colors=full --size=80x22 preview.png
+"$build/app/rip2png/rip2png" sample.rip - | chafa --format=symbols --colors=full --size=80x22 -
 touch drawn
 sleep 30
 SHOW
