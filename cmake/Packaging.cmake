@@ -29,4 +29,8 @@ C++20 library with its headers, a CMake package and a pkg-config file.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, chafa")
 
+# A source package (cpack --config CPackSourceConfig.cmake) leaves out the
+# build trees and the repository.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/[.]git" "/[.]cache/")
+
 include(CPack)
