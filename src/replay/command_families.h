@@ -4,6 +4,8 @@
 // on the scene or changes its state; a command it does not draw is counted
 // with Scene::Skip and gives success.
 
+#include <initializer_list>
+
 #include "replay/draw_state.h"
 #include "replay/replay_status.h"
 #include "replay/rip_reader.h"
@@ -44,6 +46,12 @@ void ResetScreen(Scene& scene, bool keepDrawingSettings);
   RipCommand head{command.text.substr(0, end), command.line, false};
   return Fields(head, prefixLength, fields, fieldCount);
 }
+
+/// Reads fields of the given widths (at most 16 digits in all) after a
+/// prefix of `prefixLength`, with ReadFields' rules.
+[[nodiscard]] ReplayStatus MixedFields(const RipCommand& command, std::size_t prefixLength,
+                                       std::initializer_list<std::size_t> widths,
+                                       std::uint32_t* fields);
 
 /// "WHAT VALUE in "CMD" is above LARGEST", kValueOutOfRange.
 [[nodiscard]] ReplayStatus OutOfRange(const RipCommand& command, const char* what,

@@ -38,7 +38,7 @@ struct LineStyle {
 
 /// Fill style ("|S", "|s"): pattern number, colour, and the user pattern.
 struct FillStyle {
-  unsigned pattern = 1;  ///< 0 empty ... 11, 12 for the user pattern
+  unsigned pattern = 1;  ///< 0 empty (colour 0), 1 solid, 2..11 standard, 12 user
   std::uint8_t colour = 15;
   std::array<std::uint8_t, 8> user{};  ///< user pattern rows, bit 7 leftmost
 };
@@ -97,6 +97,10 @@ struct Scene {
     surface.WritePixel(sx, sy, colour);
   }
 
+  /// Draws a line between two points in viewport coordinates with the
+  /// drawing colour, line style and thickness in force.
+  void DrawLineInView(int x0, int y0, int x1, int y1);
+
   /// Fills row y from xa to xb (either order, viewport coordinates) with the
   /// fill style in force, clipped to the viewport.
   void FillSpanInView(int y, int xa, int xb);
@@ -110,6 +114,9 @@ struct Scene {
   DrawState state;
   std::map<std::string, std::size_t> skipped;
   std::size_t skippedTotal = 0;
+  /// A value out of its field's range fails the replay instead of being read
+  /// as the terminal reads it.
+  bool strict = true;
 };
 
 }  // namespace mosslet::replay

@@ -31,6 +31,10 @@ class Replayer {
   /// counted under its prefix and skipped.
   [[nodiscard]] ReplayStatus Execute(const RipCommand& command);
 
+  /// Strict (the default): a value out of its field's range (a colour above
+  /// 15, ...) fails the replay. Otherwise it is read as the terminal reads it.
+  void SetStrict(bool strict) { scene_.strict = strict; }
+
   [[nodiscard]] const platform::GraphicsSurface& Surface() const { return scene_.surface; }
   /// Palette as the EGA value of each colour index.
   [[nodiscard]] const std::array<std::uint8_t, 16>& EgaPalette() const { return scene_.egaPalette; }

@@ -29,6 +29,25 @@ ReplayStatus OutOfRange(const RipCommand& command, const char* what, std::uint32
               PrintableCommand(command.text) + "\" is above " + std::to_string(largest)};
 }
 
+ReplayStatus MixedFields(const RipCommand& command, std::size_t prefixLength,
+                         std::initializer_list<std::size_t> widths, std::uint32_t* fields) {
+  // Read digit by digit, then put each field's digits together.
+  constexpr std::size_t kMostDigits = 16;
+  std::uint32_t digits[kMostDigits] = {};
+  std::size_t total = 0;
+  for (const std::size_t width : widths) total += width;
+  if (total > kMostDigits) total = kMostDigits;
+  if (ReplayStatus status = ReadFields(command, prefixLength, 1, digits, total); !status.Ok())
+    return status;
+  std::size_t next = 0;
+  for (const std::size_t width : widths) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width && next < total; ++i) value = value * 36 + digits[next++];
+    *fields++ = value;
+  }
+  return {};
+}
+
 void ResetScreen(Scene& scene, bool keepDrawingSettings) {
   switch (scene.mode) {
     case ScreenMode::kVga200:

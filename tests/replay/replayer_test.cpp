@@ -81,9 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FillColourIsRemembered",
                  "!|S0102|c05|B00000000|X0100|B02000200",
                  {"252...", "......", "......", "......", "......"}},
-        DrawCase{"PatternedFillIsNotTaken",
-                 "!|S0104|S0207|B00000000",
-                 {"4.....", "......", "......", "......", "......"}},
+        DrawCase{"FillPatternIsAnchoredToTheScreenAndOpaque",
+                 "!|S0103|B00000504|S0904|B01000404",
+                 {"34..43", "3.44.3", "34..43", "3.44.3", "34..43"}},
+        DrawCase{"EmptyFillPaintsColour0",
+                 "!|S0103|B00000504|S000E|B01010403",
+                 {"333333", "3....3", "3....3", "3....3", "333333"}},
+        DrawCase{"UserFillPatternTakesEachRowsLowEightBits",
+                 "!|sBK286O00000000000C|B00000503",
+                 {"C.C...", ".C.C..", "CCCC..", "......", "......"}},
+        DrawCase{"FillPattern12AndAboveAreIgnored",
+                 "!|S0204|S0C0E|S0Z0E|B00000501",
+                 {"444444", "444444", "......", "......", "......"}},
         DrawCase{"HorizontalLine",
                  "!|c05|L01000400",
                  {".5555.", "......", "......", "......", "......"}},
@@ -245,11 +254,11 @@ TEST(Replayer, SkippedCommandsAreCountedByKind) {
       "plain text\r\n";
   const ReplayStatus status = replayer.ReplayFile(rip);
   ASSERT_TRUE(status.Ok()) << status.message;
-  const std::map<std::string, std::size_t> expected = {
-      {"|T", 2},           {"|1R", 1}, {"|9\x1b", 1}, {"|w", 1}, {"|b", 1},
-      {"|S non-solid", 1}, {"|1M", 1}, {"|", 2},      {"|1", 1}, {"|1U", 1}};
+  const std::map<std::string, std::size_t> expected = {{"|T", 2}, {"|1R", 1}, {"|9\x1b", 1},
+                                                       {"|w", 1}, {"|b", 1},  {"|1M", 1},
+                                                       {"|", 2},  {"|1", 1},  {"|1U", 1}};
   EXPECT_EQ(replayer.SkippedCounts(), expected);
-  EXPECT_EQ(replayer.ReplayedCount(), 5u);  // |*, |1K, |c01, |#, |L
+  EXPECT_EQ(replayer.ReplayedCount(), 6u);  // |*, |1K, |S0201, |c01, |#, |L
   EXPECT_EQ(replayer.TextLines(), 1u);
 }
 

@@ -18,6 +18,7 @@ namespace {
 struct TruthCase {
   const char* scene;
   std::size_t allowedOff;  // pixels whose colour index differs from the terminal's
+                           // (the scenes' README says where they come from)
 };
 
 std::ostream& operator<<(std::ostream& out, const TruthCase& c) { return out << c.scene; }
@@ -45,6 +46,7 @@ TEST_P(TerminalTruthTest, MatchesTheTerminalsScreen) {
   ASSERT_EQ(truth.height, 350u);
 
   Replayer replayer;
+  replayer.SetStrict(false);
   // The pixels are the verdict, whatever the reading reports.
   (void)replayer.ReplayFile(text.str());
 
@@ -80,12 +82,12 @@ TEST_P(TerminalTruthTest, MatchesTheTerminalsScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, TerminalTruthTest,
     ::testing::Values(
-        TruthCase{"line-fan-16dir", 12}, TruthCase{"line-steep-shallow", 2},
+        TruthCase{"line-fan-16dir", 0}, TruthCase{"line-steep-shallow", 0},
         TruthCase{"line-45-diagonals", 0}, TruthCase{"line-offscreen-endpoints", 784},
-        TruthCase{"linestyle-predefined-thin", 1807}, TruthCase{"linestyle-user-patterns", 5206},
+        TruthCase{"linestyle-predefined-thin", 0}, TruthCase{"linestyle-user-patterns", 0},
         TruthCase{"linestyle-rect-circle", 4983}, TruthCase{"line-xor-over-bars", 0},
-        TruthCase{"rect-xor-overlap", 8674}, TruthCase{"bar-fill-patterns-std", 134892},
-        TruthCase{"bar-user-patterns", 191268}, TruthCase{"rect-outline-thick-reversed", 10574},
+        TruthCase{"rect-xor-overlap", 8674}, TruthCase{"bar-fill-patterns-std", 0},
+        TruthCase{"bar-user-patterns", 0}, TruthCase{"rect-outline-thick-reversed", 10574},
         TruthCase{"bar-solid-colours", 0}, TruthCase{"circle-radii", 1884},
         TruthCase{"circle-thick-edges", 4574}, TruthCase{"oval-outlines", 2364},
         TruthCase{"oval-filled-patterns", 87091}, TruthCase{"arc-angles", 1105},
@@ -94,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"poly-outline-shapes", 5141}, TruthCase{"fillpoly-convex-concave", 87415},
         TruthCase{"polyline-open", 3364}, TruthCase{"bezier-curves", 1575},
         TruthCase{"fill-enclosed-regions", 75163}, TruthCase{"fill-touching-edge", 72665},
-        TruthCase{"fill-border-absent", 28000}, TruthCase{"viewport-clip-lines", 4455},
-        TruthCase{"viewport-bars-circles", 27753}, TruthCase{"erase-view-E", 0},
+        TruthCase{"fill-border-absent", 28000}, TruthCase{"viewport-clip-lines", 3953},
+        TruthCase{"viewport-bars-circles", 11653}, TruthCase{"erase-view-E", 0},
         TruthCase{"erase-textwindow-e", 31645}, TruthCase{"move-then-text", 1016},
         TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
         TruthCase{"copypaste-all-modes", 692}, TruthCase{"copypaste-overlap-edge", 223435},
@@ -103,11 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fonts-vert-sizes", 996}, TruthCase{"text-colours-on-bars", 3433},
         TruthCase{"button-plain-bevel", 63293}, TruthCase{"button-chisel", 33300},
         TruthCase{"button-recess-sunken", 44133}, TruthCase{"button-label-orient", 14672},
-        TruthCase{"button-text-font", 49902}, TruthCase{"reset-midway-state", 21271},
-        TruthCase{"menu-main", 100554}, TruthCase{"menu-sidebar-icons", 18234},
+        TruthCase{"button-text-font", 49902}, TruthCase{"reset-midway-state", 20951},
+        TruthCase{"menu-main", 100554}, TruthCase{"menu-sidebar-icons", 17534},
         TruthCase{"menu-title-bezier", 84171}, TruthCase{"pixel-grid-xor", 0},
         TruthCase{"fill-seed-on-border", 68574}, TruthCase{"text-font0-large-sizes", 30006},
-        TruthCase{"arc-equal-angles-thin-thick", 6673}, TruthCase{"copypaste-viewport-edges", 0}),
+        TruthCase{"arc-equal-angles-thin-thick", 6673},
+        // Scenes of our own, rendered by the same terminal.
+        TruthCase{"copypaste-viewport-edges", 0}, TruthCase{"lines-thick", 20},
+        TruthCase{"linestyle-edge", 0}, TruthCase{"linestyle-thickness-values", 0},
+        TruthCase{"lines-ties", 0}, TruthCase{"lines-pattern-dirs", 0},
+        TruthCase{"fill-pattern-edge", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
