@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"viewport-bars-circles", 11653}, TruthCase{"erase-view-E", 0},
         TruthCase{"erase-textwindow-e", 31645}, TruthCase{"move-then-text", 1016},
         TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
-        TruthCase{"copypaste-all-modes", 692}, TruthCase{"copypaste-overlap-edge", 223435},
+        TruthCase{"copypaste-all-modes", 692}, TruthCase{"copypaste-overlap-edge", 565},
         TruthCase{"text-font0-sizes-horiz", 12246}, TruthCase{"text-stroke-fonts-1-4", 2665},
         TruthCase{"text-stroke-fonts-vert-sizes", 996}, TruthCase{"text-colours-on-bars", 3433},
         TruthCase{"button-plain-bevel", 63293}, TruthCase{"button-chisel", 33300},
