@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "mosslet/rip/save_object.h"
@@ -12,7 +14,7 @@ namespace mosslet::rip2png {
 
 namespace {
 
-constexpr const char* kUsage = "usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]\n";
+constexpr const char* kUsage = "usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3] [--strict]\n";
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -21,7 +23,7 @@ std::string Upper(std::string text) {
 
 void PrintSkipped(const replay::Replayer& replayer) {
   const auto& skipped = replayer.SkippedCounts();
-  if (skipped.empty() && replayer.TextLines() == 0) return;
+  if (skipped.empty() && replayer.TextLines() == 0 && replayer.DroppedCount() == 0) return;
   std::string summary = "rip2png: not drawn:";
   const char* separator = " ";
   for (const auto& [kind, count] : skipped) {
@@ -30,22 +32,28 @@ void PrintSkipped(const replay::Replayer& replayer) {
   }
   if (replayer.TextLines() != 0) {
     summary += separator + std::to_string(replayer.TextLines()) + " line(s) of plain text";
+    separator = ", ";
+  }
+  if (replayer.DroppedCount() != 0) {
+    summary += separator + std::to_string(replayer.DroppedCount()) +
+               " faulty or unfinished command(s) left out";
   }
   summary += '\n';
   std::fputs(summary.c_str(), stderr);
 }
 
-}  // namespace
-
-int RunRip2Png(int argc, const char* const* argv) {
+int Run(int argc, const char* const* argv) {
   if (argc < 3) {
     std::fputs(kUsage, stderr);
     return 1;
   }
   replay::ScreenMode mode = replay::ScreenMode::kEga350;
+  replay::Reading reading = replay::Reading::kLenient;
   for (int i = 3; i < argc; ++i) {
     const std::string option = Upper(argv[i]);
-    if (option == "/M2") {
+    if (option == "--STRICT") {
+      reading = replay::Reading::kStrict;
+    } else if (option == "/M2") {
       mode = replay::ScreenMode::kVga200;
     } else if (option == "/M3") {
       mode = replay::ScreenMode::kVga480;
@@ -63,15 +71,14 @@ int RunRip2Png(int argc, const char* const* argv) {
   }
   rip::RemoveTemporaryFilesOnSignals();
 
-  std::string contents;
-  if (const replay::ReplayStatus read = replay::ReadRipFile(input, contents); !read.Ok()) {
-    std::fprintf(stderr, "rip2png: %s\n", read.message.c_str());
-    return 1;
-  }
   replay::Replayer replayer(mode);
-  if (const replay::ReplayStatus status = replayer.ReplayFile(contents); !status.Ok()) {
-    std::fprintf(stderr, "rip2png: %s, line %zu: %s: %s\n", input.c_str(), status.line,
-                 DescribeResult(status.code).c_str(), status.message.c_str());
+  if (const replay::ReplayStatus status = replayer.ReplayPath(input, reading); !status.Ok()) {
+    if (status.code == kInputUnreadable) {
+      std::fprintf(stderr, "rip2png: %s\n", status.message.c_str());
+    } else {
+      std::fprintf(stderr, "rip2png: %s, line %zu: %s: %s\n", input.c_str(), status.line,
+                   DescribeResult(status.code).c_str(), status.message.c_str());
+    }
     return 1;
   }
   PrintSkipped(replayer);
@@ -81,6 +88,22 @@ int RunRip2Png(int argc, const char* const* argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunRip2Png(int argc, const char* const* argv) noexcept {
+  // Nothing may escape: an allocation that fails ends the run cleanly.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("rip2png: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "rip2png: %s\n", error.what());
+  } catch (...) {
+    std::fputs("rip2png: unexpected failure\n", stderr);
+  }
+  return 1;
 }
 
 }  // namespace mosslet::rip2png

@@ -17,16 +17,38 @@ std::array<platform::PaletteTriple, 16> Replayer::RgbPalette() const {
   return rgb;
 }
 
-ReplayStatus Replayer::ReplayFile(std::string_view fileText) {
-  RipScript script;
-  const ReplayStatus split = SplitCommands(fileText, script);
-  textLines_ += script.textLines;
+CommandReader Replayer::MakeReader(Reading reading) {
+  return CommandReader(reading, [this, reading](const RipCommand& command) {
+    ReplayStatus status = Execute(command);
+    if (!status.Ok() && reading == Reading::kLenient) {
+      // A terminal never refuses a file: it leaves the command out.
+      ++dropped_;
+      return ReplayStatus{};
+    }
+    return status;
+  });
+}
+
+void Replayer::CountReading(const CommandReader& reader) {
+  textLines_ += reader.TextLines();
+  dropped_ += reader.CutOffAtEnd();
+}
+
+ReplayStatus Replayer::ReplayFile(std::string_view fileText, Reading reading) {
+  CommandReader reader = MakeReader(reading);
   // Commands before a "\" that ends the file are replayed: a terminal would
   // have drawn them before it met the cut.
-  for (const RipCommand& command : script.commands) {
-    if (ReplayStatus status = Execute(command); !status.Ok()) return status;
-  }
-  return split;
+  ReplayStatus status = reader.Feed(fileText);
+  if (status.Ok()) status = reader.Finish();
+  CountReading(reader);
+  return status;
+}
+
+ReplayStatus Replayer::ReplayPath(const std::string& path, Reading reading) {
+  CommandReader reader = MakeReader(reading);
+  ReplayStatus status = StreamRipFile(path, reader);
+  CountReading(reader);
+  return status;
 }
 
 ReplayStatus Replayer::Execute(const RipCommand& command) {

@@ -22,9 +22,16 @@ class Replayer {
   /// colour 15, solid fill.
   explicit Replayer(ScreenMode mode = ScreenMode::kEga350);
 
-  /// Splits `fileText` and replays its commands in order. Stops at the first
-  /// failure and returns it; what was drawn before stays on the surface.
-  [[nodiscard]] ReplayStatus ReplayFile(std::string_view fileText);
+  /// Replays the commands of `fileText` in order as they are read. Strict:
+  /// stops at the first failure and returns it; what was drawn before stays on
+  /// the surface. Lenient: a command that fails is dropped (counted in
+  /// DroppedCount) and the replay goes on, as a terminal's does.
+  [[nodiscard]] ReplayStatus ReplayFile(std::string_view fileText,
+                                        Reading reading = Reading::kStrict);
+  /// As ReplayFile, for the file at `path`, read in pieces: memory holds the
+  /// screen and one command, never the file. kInputUnreadable when the file
+  /// cannot be read or is too large.
+  [[nodiscard]] ReplayStatus ReplayPath(const std::string& path, Reading reading);
 
   /// Replays one command through its family (see command_families.h). "|#"
   /// and "|1K" change nothing on the screen. A command no family draws is
@@ -50,11 +57,17 @@ class Replayer {
   [[nodiscard]] std::size_t ReplayedCount() const { return replayed_; }
   /// Non-empty plain-text lines of the files replayed so far.
   [[nodiscard]] std::size_t TextLines() const { return textLines_; }
-  [[nodiscard]] std::uint8_t DrawColour() const { return scene_.state.drawColour; }
-  [[nodiscard]] std::uint8_t FillColour() const { return scene_.state.fill.colour; }
+  /// Lenient replays: commands not drawn because they were faulty or never
+  /// ended.
+  [[nodiscard]] std::size_t DroppedCount() const { return dropped_; }
 
  private:
+  /// Executes each command `reader` completes; lenient readings drop failures.
+  [[nodiscard]] CommandReader MakeReader(Reading reading);
+  void CountReading(const CommandReader& reader);
+
   Scene scene_;
+  std::size_t dropped_ = 0;
   std::size_t replayed_ = 0;
   std::size_t textLines_ = 0;
 };

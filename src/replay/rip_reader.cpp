@@ -1,96 +1,200 @@
 #include "replay/rip_reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace mosslet::replay {
 
 namespace {
 
-/// Length of the line end at `pos` (LF or CR LF), 0 when none starts there.
-std::size_t LineEndAt(std::string_view text, std::size_t pos) {
-  if (pos < text.size() && text[pos] == '\n') return 1;
-  if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return 2;
-  return 0;
-}
-
-int DigitValue(char c) {
+int DigitValue(char c, Reading reading) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (reading == Reading::kLenient && c >= 'a' && c <= 'z') return c - 'a' + 10;
   return -1;
 }
 
 }  // namespace
 
-ReplayStatus SplitCommands(std::string_view fileText, RipScript& script) {
-  script = RipScript{};
-  const std::size_t size = fileText.size();
-  std::size_t pos = 0;
-  std::size_t line = 1;
+CommandReader::CommandReader(Reading reading, Handler handler)
+    : reading_(reading), handler_(std::move(handler)) {}
 
-  while (pos < size) {
-    if (fileText[pos] != '!') {
-      // Plain text: not drawn, skipped to its line end.
-      bool hasText = false;
-      while (pos < size && LineEndAt(fileText, pos) == 0) {
-        hasText = true;
-        ++pos;
+ReplayStatus CommandReader::Feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (!failure_.Ok()) break;
+    if (pendingCr_) {
+      pendingCr_ = false;
+      if (c == '\n') {
+        LineEnd(/*byCr=*/true);  // CR LF: one line end
+        continue;
       }
-      if (hasText) ++script.textLines;
-      if (pos < size) {
-        pos += LineEndAt(fileText, pos);
-        ++line;
-      }
-      continue;
-    }
-
-    ++pos;  // the "!" that opens a command line
-    RipCommand* current = nullptr;
-    bool lineEnded = false;
-    while (pos < size && !lineEnded) {
-      const char c = fileText[pos];
-      if (const std::size_t end = LineEndAt(fileText, pos); end != 0) {
-        pos += end;
-        ++line;
-        lineEnded = true;
-      } else if (c == '\\') {
-        if (pos + 1 == size) {
-          const std::size_t where = current != nullptr ? current->line : line;
-          return {kCommandCutOff, where,
-                  current != nullptr ? "\"" + PrintableCommand(current->text) +
-                                           "\" ends in a \"\\\" at the end of the file"
-                                     : std::string("the file ends in a \"\\\"")};
-        }
-        if (const std::size_t after = LineEndAt(fileText, pos + 1); after != 0) {
-          pos += 1 + after;  // continuation: the command goes on on the next line
-          ++line;
-        } else {
-          if (current != nullptr) current->text += fileText[pos + 1];
-          pos += 2;
-        }
-      } else if (c == '|') {
-        script.commands.push_back(RipCommand{"|", line, false});
-        current = &script.commands.back();
-        ++pos;
+      if (Lenient()) {
+        LineEnd(/*byCr=*/true);  // a CR alone ends a line too
       } else {
-        // Characters before the line's first "|" belong to no command.
-        if (current != nullptr) current->text += c;
-        ++pos;
+        Take('\r');  // an ordinary character
+        if (!failure_.Ok()) break;
       }
     }
-    if (!lineEnded && current != nullptr) current->endsAtEndOfFile = true;
+    if (c == '\r') {
+      pendingCr_ = true;
+    } else if (c == '\n') {
+      LineEnd(/*byCr=*/false);
+    } else {
+      Take(c);
+    }
   }
-  script.lineCount = (size == 0) ? 0 : (LineEndAt(fileText, size - 1) != 0 ? line - 1 : line);
-  return {};
+  return failure_;
 }
 
-std::optional<std::uint32_t> ParseMegaNum(std::string_view digits) {
+ReplayStatus CommandReader::Finish() {
+  if (!failure_.Ok()) return failure_;
+  if (pendingCr_) {
+    pendingCr_ = false;
+    if (Lenient()) {
+      LineEnd(/*byCr=*/true);
+    } else {
+      Take('\r');
+      if (!failure_.Ok()) return failure_;
+    }
+  }
+  if (state_ == State::kCommands) {
+    if (escape_ && !Lenient()) {
+      Fail({kCommandCutOff, open_ ? current_.line : line_,
+            open_ ? "\"" + PrintableCommand(current_.text) +
+                        "\" ends in a \"\\\" at the end of the file"
+                  : std::string("the file ends in a \"\\\"")});
+    } else if (open_ && Lenient() && !lfSinceStart_) {
+      // Nothing ended it: a terminal never runs it. The closing "|#" that
+      // files end with, or a bare "|", draws nothing: not worth a word.
+      if (current_.text != "|#" && current_.text != "|") ++cutOffAtEnd_;
+    } else if (open_) {
+      EndCommand(/*atEndOfFile=*/true);
+    }
+    open_ = false;
+    escape_ = false;
+  } else if (lineHasText_) {
+    ++textLines_;
+    lineHasText_ = false;
+  }
+  return failure_;
+}
+
+void CommandReader::LineEnd(bool byCr) {
+  atLineStart_ = true;
+  ++line_;
+  if (state_ != State::kCommands) {
+    if (lineHasText_) ++textLines_;
+    lineHasText_ = false;
+    state_ = State::kLineStart;
+    return;
+  }
+  if (escape_) {
+    escape_ = false;  // continuation: the command goes on on the next line
+    return;
+  }
+  // The terminal ends a command line at a CR and reads through an LF alone;
+  // a strict reading ends it at either.
+  if (Lenient() && !byCr) {
+    if (open_) lfSinceStart_ = true;
+    return;
+  }
+  if (open_) EndCommand(/*atEndOfFile=*/false);
+  state_ = State::kLineStart;
+}
+
+void CommandReader::Take(char c) {
+  atLineStart_ = false;
+  switch (state_) {
+    case State::kLineStart:
+    case State::kText:
+    case State::kTextBang:
+      if (c == '!' && state_ == State::kLineStart) {
+        state_ = State::kCommands;
+        if (lineHasText_) ++textLines_;
+        lineHasText_ = false;
+        return;
+      }
+      if (Lenient() && state_ == State::kTextBang && c == '|') {
+        // "!|" after plain text opens commands as well.
+        state_ = State::kCommands;
+        ++textLines_;
+        lineHasText_ = false;
+        StartCommand();
+        return;
+      }
+      lineHasText_ = true;
+      state_ = (Lenient() && c == '!') ? State::kTextBang : State::kText;
+      return;
+    case State::kCommands:
+      break;
+  }
+  if (escape_) {
+    escape_ = false;
+  } else if (c == '\\') {
+    escape_ = true;
+    return;
+  } else if (c == '|') {
+    if (open_) EndCommand(/*atEndOfFile=*/false);
+    if (failure_.Ok()) StartCommand();
+    return;
+  } else if (c == '\0' && Lenient()) {
+    return;  // the terminal reads through NUL
+  }
+  // Characters before the line's first "|" belong to no command.
+  if (!open_) return;
+  if (current_.text.size() >= kMaxCommandBytes) {
+    if (!Lenient()) {
+      Fail({kCommandTooLong, current_.line,
+            "\"" + PrintableCommand(current_.text.substr(0, 8)) + "...\" is longer than " +
+                std::to_string(kMaxCommandBytes) + " characters"});
+    }
+    return;
+  }
+  current_.text += c;
+}
+
+void CommandReader::StartCommand() {
+  current_.text.assign(1, '|');
+  current_.line = line_;
+  current_.endsAtEndOfFile = false;
+  current_.reading = reading_;
+  open_ = true;
+  lfSinceStart_ = false;
+}
+
+void CommandReader::EndCommand(bool atEndOfFile) {
+  open_ = false;
+  current_.endsAtEndOfFile = atEndOfFile;
+  if (ReplayStatus status = handler_(current_); !status.Ok()) Fail(std::move(status));
+}
+
+void CommandReader::Fail(ReplayStatus status) {
+  if (failure_.Ok()) failure_ = std::move(status);
+}
+
+ReplayStatus SplitCommands(std::string_view fileText, RipScript& script, Reading reading) {
+  script = RipScript{};
+  CommandReader reader(reading, [&script](const RipCommand& command) {
+    script.commands.push_back(command);
+    return ReplayStatus{};
+  });
+  ReplayStatus status = reader.Feed(fileText);
+  if (status.Ok()) status = reader.Finish();
+  script.textLines = reader.TextLines();
+  script.lineCount = reader.LineCount();
+  return status;
+}
+
+std::optional<std::uint32_t> ParseMegaNum(std::string_view digits, Reading reading) {
   if (digits.empty() || digits.size() > 6) return std::nullopt;
   std::uint32_t value = 0;
   for (const char c : digits) {
-    const int digit = DigitValue(c);
+    const int digit = DigitValue(c, reading);
     if (digit < 0) return std::nullopt;
     value = value * 36u + static_cast<std::uint32_t>(digit);
   }
@@ -100,6 +204,7 @@ std::optional<std::uint32_t> ParseMegaNum(std::string_view digits) {
 ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std::size_t fieldWidth,
                         std::uint32_t* fields, std::size_t fieldCount) {
   const std::string_view text = command.text;
+  const bool lenient = command.reading == Reading::kLenient;
   auto shown = [text] { return PrintableCommand(text); };  // only a failure needs it
   std::size_t pos = prefixLength;
   for (std::size_t i = 0; i < fieldCount; ++i) {
@@ -107,8 +212,8 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std
         pos < text.size() ? text.substr(pos, fieldWidth) : std::string_view{};
     // A bad character is reported as such even when the field is short.
     for (const char c : field) {
-      if (DigitValue(c) < 0) {
-        return {kMalformedNumber, command.line,
+      if (DigitValue(c, command.reading) < 0) {
+        return {lenient ? kCommandDropped : kMalformedNumber, command.line,
                 "field " + std::to_string(i + 1) + " of \"" + shown() + "\" holds \"" +
                     PrintableCommand(field) + "\", not a MegaNum"};
       }
@@ -117,13 +222,14 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std
       const std::string what = "\"" + shown() + "\" has " + std::to_string(i) + " of its " +
                                std::to_string(fieldCount) + " numbers" +
                                (field.empty() ? "" : " and part of the next");
+      if (lenient) return {kCommandDropped, command.line, what};
       if (command.endsAtEndOfFile) return {kCommandCutOff, command.line, what};
       return {kMalformedNumber, command.line, what};
     }
-    fields[i] = *ParseMegaNum(field);
+    fields[i] = *ParseMegaNum(field, command.reading);
     pos += fieldWidth;
   }
-  if (pos < text.size()) {
+  if (pos < text.size() && !lenient) {
     return {kTrailingCharacters, command.line,
             "\"" + shown() + "\" has " + std::to_string(text.size() - pos) +
                 " character(s) after its last number"};
@@ -131,8 +237,7 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std
   return {};
 }
 
-ReplayStatus ReadRipFile(const std::string& path, std::string& contents) {
-  contents.clear();
+ReplayStatus StreamRipFile(const std::string& path, CommandReader& reader) {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -141,23 +246,29 @@ ReplayStatus ReadRipFile(const std::string& path, std::string& contents) {
   if (!file) {
     return {kInputUnreadable, 0, "cannot open " + path + ": " + std::strerror(errno)};
   }
+  const std::string tooLarge = path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes";
+  // A regular file too large is refused before anything is drawn; a pipe is
+  // counted as it is read.
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) > kMaxRipFileBytes) {
+    return {kInputUnreadable, 0, tooLarge};
+  }
+  std::size_t total = 0;
   char chunk[65536];
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    if (got > kMaxRipFileBytes - contents.size()) {
-      contents.clear();
-      return {kInputUnreadable, 0,
-              path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes"};
+    if (got > kMaxRipFileBytes - total) return {kInputUnreadable, 0, tooLarge};
+    total += got;
+    if (ReplayStatus status = reader.Feed(std::string_view(chunk, got)); !status.Ok()) {
+      return status;
     }
-    contents.append(chunk, got);
     if (got < sizeof chunk) break;
   }
   if (std::ferror(file.get()) != 0) {
-    const int error = errno;
-    contents.clear();
-    return {kInputUnreadable, 0, "cannot read " + path + ": " + std::strerror(error)};
+    return {kInputUnreadable, 0, "cannot read " + path + ": " + std::strerror(errno)};
   }
-  return {};
+  return reader.Finish();
 }
 
 }  // namespace mosslet::replay

@@ -107,6 +107,10 @@ const char* DescribeNamedCode(Result result) {
       return "unexpected characters after the last number";
     case kInputUnreadable:
       return "cannot read the input file";
+    case kCommandDropped:
+      return "malformed command dropped";
+    case kCommandTooLong:
+      return "command too long";
     default:
       return nullptr;
   }

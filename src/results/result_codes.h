@@ -8,7 +8,7 @@
 //   1000..1003    a picture the classic readers do not take
 //   1010..1049    why they do not take it (a reader's reason, beside its result)
 //   1100..1102    the PNG, GIF and JPEG decoders
-//   4001..4005    the RIP replay
+//   4001..4007    the RIP replay
 //   8501, 10000+  the buffered file stream
 
 #include <cstdint>
@@ -91,6 +91,11 @@ inline constexpr Result kValueOutOfRange = 4003;
 inline constexpr Result kTrailingCharacters = 4004;
 /// The RIP file could not be opened or read, or is too large to hold.
 inline constexpr Result kInputUnreadable = 4005;
+/// Lenient reading only: a command with a bad or missing number, not drawn;
+/// the replay goes on with the next command.
+inline constexpr Result kCommandDropped = 4006;
+/// Strict reading: a command longer than any RIP command can be.
+inline constexpr Result kCommandTooLong = 4007;
 
 /// How a reader refuses a picture: notes reason in *note (when the caller
 /// gave a place for it) and returns result.

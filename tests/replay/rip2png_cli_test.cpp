@@ -135,7 +135,7 @@ TEST_F(Rip2PngCli, WritesAnIndexedPngOfTheScreen) {
 }
 
 TEST_F(Rip2PngCli, ScreenModeSwitches) {
-  WriteAll(Path("in.rip"), "!|S0102|B0000HRDR");
+  WriteAll(Path("in.rip"), "!|S0102|B0000HRDR\r\n");
   const struct {
     std::vector<std::string> switches;
     std::uint32_t height;
@@ -154,7 +154,7 @@ TEST_F(Rip2PngCli, ScreenModeSwitches) {
 
 TEST_F(Rip2PngCli, PaletteCommandsChangeThePlte) {
   // Entry i gets EGA value 63 - i, then entry 3 pure red and entry 15 black.
-  WriteAll(Path("in.rip"), "!|*|Q1R1Q1P1O1N1M1L1K1J1I1H1G1F1E1D1C|a0310|a0F00|c03|X0000");
+  WriteAll(Path("in.rip"), "!|*|Q1R1Q1P1O1N1M1L1K1J1I1H1G1F1E1D1C|a0310|a0F00|c03|X0000\r\n");
   ASSERT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 0);
   const PngPicture png = ReadPng(Path("out.png").string());
   ASSERT_EQ(png.PaletteEntries(), 16u);
@@ -236,7 +236,7 @@ class Rip2PngFailure : public Rip2PngCli, public ::testing::WithParamInterface<F
 TEST_P(Rip2PngFailure, ExitsWithOneAndLeavesNoPng) {
   const FailureCase& c = GetParam();
   if (!c.rip.empty()) WriteAll(Path("in.rip"), c.rip);
-  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string(), "--strict"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
   EXPECT_FALSE(fs::exists(Path("out.png")));
@@ -258,12 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Rip2PngCli, FailureLeavesAnOldPngAsItWas) {
   WriteAll(Path("in.rip"), "!|c0");
   WriteAll(Path("out.png"), "old picture");
-  EXPECT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 1);
+  EXPECT_EQ(Run({Path("in.rip").string(), Path("out.png").string(), "--strict"}).exitCode, 1);
   EXPECT_EQ(ReadAll(Path("out.png")), "old picture");
 }
 
 TEST_F(Rip2PngCli, SuccessReplacesAnOldPng) {
-  WriteAll(Path("in.rip"), "!|X0000");
+  WriteAll(Path("in.rip"), "!|X0000\r\n");
   WriteAll(Path("out.png"), "old picture");
   ASSERT_EQ(Run({Path("in.rip").string(), Path("out.png").string()}).exitCode, 0);
   EXPECT_EQ(ReadPng(Path("out.png").string()).At(0, 0), 15);

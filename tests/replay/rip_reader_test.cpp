@@ -73,6 +73,99 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"BangLineWithNoCommands", "!\r\n!\r\n", {}, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Read as the terminal reads: each row was played on RIPterm 1.54.
+struct LenientCase {
+  const char* name;
+  std::string file;
+  std::vector<Expected> commands;  // endsAtEndOfFile stays false: such commands are dropped
+  std::size_t textLines;
+  std::size_t cutOffAtEnd;
+};
+
+std::ostream& operator<<(std::ostream& out, const LenientCase& c) { return out << c.name; }
+
+class LenientSplitTest : public ::testing::TestWithParam<LenientCase> {};
+
+TEST_P(LenientSplitTest, GivesTheCommandsTheTerminalRuns) {
+  const LenientCase& c = GetParam();
+  std::vector<RipCommand> commands;
+  CommandReader reader(Reading::kLenient, [&commands](const RipCommand& command) {
+    commands.push_back(command);
+    return ReplayStatus{};
+  });
+  // Fed one byte at a time: a CR LF or an escape split between two reads
+  // must read as in one piece.
+  for (const char c2 : c.file) ASSERT_TRUE(reader.Feed(std::string_view(&c2, 1)).Ok());
+  ASSERT_TRUE(reader.Finish().Ok());
+  ASSERT_EQ(commands.size(), c.commands.size());
+  for (std::size_t i = 0; i < c.commands.size(); ++i) {
+    SCOPED_TRACE("command " + std::to_string(i));
+    EXPECT_EQ(commands[i].text, c.commands[i].text);
+    EXPECT_EQ(commands[i].line, c.commands[i].line);
+    EXPECT_EQ(commands[i].reading, Reading::kLenient);
+  }
+  EXPECT_EQ(reader.TextLines(), c.textLines);
+  EXPECT_EQ(reader.CutOffAtEnd(), c.cutOffAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReplaySplit, LenientSplitTest,
+    ::testing::Values(
+        LenientCase{"CrOnlyLines", "!|c0F\r!|X0000\r", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0, 0},
+        LenientCase{"CrEndsTheCommandLine", "!|c01\rabc|c02\r\n", {{"|c01", 1, false}}, 1, 0},
+        LenientCase{"LfInsideACommandIsReadThrough", "!|L0A0K\nHR0K\r\n", {{"|L0A0KHR0K", 1, false}}, 0, 0},
+        LenientCase{"LfOnlyLinesLoseNothing",
+                    "!|c0F\n!|X0000\n",
+                    {{"|c0F!", 1, false}, {"|X0000", 2, false}},
+                    0,
+                    0},
+        LenientCase{"LineAfterAnLfGoesOnWithTheCommand",
+                    "!|c01\nabc|c02\r\n",
+                    {{"|c01abc", 1, false}, {"|c02", 2, false}},
+                    0,
+                    0},
+        LenientCase{"BangBarAfterText", "hello !|c01\r\n", {{"|c01", 1, false}}, 1, 0},
+        LenientCase{"BangWithoutBarAfterTextIsText", "hello !abc|c01\r\n", {}, 1, 0},
+        LenientCase{"TextBetweenBangAndBarAtTheLineStart", "!abc|c01\r\n", {{"|c01", 1, false}}, 0, 0},
+        LenientCase{"BarWithoutBangIsText", "|c01\r\n\r\n  !|c02\r\n", {{"|c02", 3, false}}, 2, 0},
+        LenientCase{"NulIsReadThrough", std::string("!|c0\0" "1\r\n", 8), {{"|c01", 1, false}}, 0, 0},
+        LenientCase{"OpenAtTheEndIsDropped", "!|c01|X0000", {{"|c01", 1, false}}, 0, 1},
+        LenientCase{"ClosingHashesAtTheEndAreNotCounted", "!|c01|#|#|#", {{"|c01", 1, false}, {"|#", 1, false}, {"|#", 1, false}}, 0, 0},
+        LenientCase{"EndingBarRunsTheLast", "!|c01|X0000|", {{"|c01", 1, false}, {"|X0000", 1, false}}, 0, 0},
+        LenientCase{"CrAtTheEndRunsTheLast", "!|c01\r", {{"|c01", 1, false}}, 0, 0},
+        LenientCase{"ContinuationsAndEscapes",
+                    "!|c0\\\r\n1|T\\|x\\\n!\r\n",
+                    {{"|c01", 1, false}, {"|T|x!", 2, false}},
+                    0,
+                    0},
+        LenientCase{"EscapeAtTheEndIsDropped", "!|c01\\", {}, 0, 1}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ReplaySplit, OverlongCommandsAreCutOrRefused) {
+  const std::string file = "!|T" + std::string(kMaxCommandBytes + 10, 'x') + "|c01\r\n";
+  RipScript script;
+  ASSERT_TRUE(SplitCommands(file, script, Reading::kLenient).Ok());
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[0].text.size(), kMaxCommandBytes);
+  EXPECT_EQ(script.commands[1].text, "|c01");
+  const ReplayStatus strict = SplitCommands(file, script, Reading::kStrict);
+  EXPECT_EQ(strict.code, kCommandTooLong);
+  EXPECT_EQ(strict.line, 1u);
+}
+
+TEST(ReplaySplit, AHandlersFailureStopsTheReading) {
+  std::size_t seen = 0;
+  CommandReader reader(Reading::kStrict, [&seen](const RipCommand& command) {
+    ++seen;
+    return command.text == "|c02" ? ReplayStatus{kValueOutOfRange, command.line, "no"}
+                                  : ReplayStatus{};
+  });
+  EXPECT_EQ(reader.Feed("!|c01|c02|c03\r\n!|c04").code, kValueOutOfRange);
+  EXPECT_EQ(reader.Feed("|c05\r\n").code, kValueOutOfRange);  // sticky
+  EXPECT_EQ(reader.Finish().code, kValueOutOfRange);
+  EXPECT_EQ(seen, 2u);
+}
+
 TEST(ReplaySplit, BackslashAtTheEndOfTheFileCutsTheCommandOff) {
   struct Case {
     std::string file;
@@ -200,17 +293,51 @@ TEST(ReplayNumbers, ReadFieldsChecksEveryField) {
   EXPECT_EQ(fields[3], 369u);
 }
 
-TEST(ReplayFile, MissingFileIsUnreadable) {
-  std::string contents = "old";
-  const ReplayStatus status = ReadRipFile("/nonexistent/dir/none.rip", contents);
-  EXPECT_EQ(status.code, kInputUnreadable);
-  EXPECT_NE(status.message.find("/nonexistent/dir/none.rip"), std::string::npos);
-  EXPECT_TRUE(contents.empty());
+TEST(ReplayNumbers, LenientFieldsDropOnlyWhatTheTerminalDrops) {
+  struct Case {
+    const char* text;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {"|B0000hr9p", kReplayOk},        // lower-case digits
+      {"|B0000HR9PXYZ", kReplayOk},     // characters after the last number
+      {"|B0000HR9", kCommandDropped},   // half a number
+      {"|B0000", kCommandDropped},      // numbers missing
+      {"|B00#0HR9P", kCommandDropped},  // not a digit
+      {"|B00 0HR9P", kCommandDropped},
+      {"|B00\t0HR9P", kCommandDropped},
+      {"|B00!0HR9P", kCommandDropped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::uint32_t fields[4] = {};
+    const ReplayStatus status =
+        ReadFields(RipCommand{c.text, 3, false, Reading::kLenient}, 2, 2, fields, 4);
+    EXPECT_EQ(status.code, c.code) << status.message;
+    if (c.code == kReplayOk) {
+      EXPECT_EQ(fields[2], 639u);
+      EXPECT_EQ(fields[3], 349u);
+    } else {
+      EXPECT_EQ(status.line, 3u);
+    }
+  }
+  EXPECT_EQ(ParseMegaNum("hR", Reading::kLenient), 639u);
+  EXPECT_EQ(ParseMegaNum("hR", Reading::kStrict), std::nullopt);
 }
 
-TEST(ReplayFile, DirectoryIsUnreadable) {
-  std::string contents;
-  EXPECT_EQ(ReadRipFile("/", contents).code, kInputUnreadable);
+TEST(ReplayFile, UnreadableFilesFailBeforeAnyCommand) {
+  for (const char* path : {"/nonexistent/dir/none.rip", "/"}) {
+    SCOPED_TRACE(path);
+    std::size_t commands = 0;
+    CommandReader reader(Reading::kLenient, [&commands](const RipCommand&) {
+      ++commands;
+      return ReplayStatus{};
+    });
+    const ReplayStatus status = StreamRipFile(path, reader);
+    EXPECT_EQ(status.code, kInputUnreadable);
+    EXPECT_NE(status.message.find(path), std::string::npos);
+    EXPECT_EQ(commands, 0u);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(TerminalTruthTest, MatchesTheTerminalsScreen) {
   Replayer replayer;
   replayer.SetStrict(false);
   // The pixels are the verdict, whatever the reading reports.
-  (void)replayer.ReplayFile(text.str());
+  (void)replayer.ReplayFile(text.str(), Reading::kLenient);
 
   std::size_t off = 0;
   int firstX = -1;
