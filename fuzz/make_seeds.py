@@ -128,6 +128,18 @@ def rip_replay_seeds():
                b"2S2S|c01|L00001010|X0505|a0F3F\r\n!|#|#|#")
     write("rip_replay", "wrapped", bytes([2]) + wrapped)
     write("rip_replay", "plain-and-cut", bytes([1]) + b"plain\n!|B0000\\")
+    # One line per drawing command, with numbers enough for each; read
+    # leniently in pieces of 8 (control byte 56).
+    every = (b"!|*|W00|=00000003|c0E|L00001010|X0505|R05050A0A|C1010\n"
+             b"!|O2020000Z0505|o3030000Z0505|A40400000Z05|V5050000Z0505|I60600000Z05\r\n"
+             b"!|i7070000Z0505|P03000010101000|p03000010101000|l03000010101000\r"
+             b"!|Z00001010202030300A|S0102|s55AA55AA55AA55AA0E|B00001010|F05050F\r\n"
+             b"!|v00001010|E|Q000102030405060708090A0B0C0D0E0F|a0F3F|a0Fzz\r\n"
+             b"!|w00001010000|e|Y00000100|@0505Hi|THo|m0505|g0505\r\n"
+             b"!|1C0000101000|1P00000000|1B0000020200000F00000000000000000000000000000\r\n"
+             b"!|1U00001010000000<>Ok\r\n!|1K|9\x1b|#|#|#")
+    write("rip_replay", "every-command", bytes([56]) + every)
+    write("rip_replay", "every-command-strict", bytes([4]) + every)
 
 
 if __name__ == "__main__":

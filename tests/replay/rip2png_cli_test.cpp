@@ -255,6 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ValueOutOfRange", "!|c10", "line 1: value out of range"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Without --strict the files above are read as a terminal reads them: the
+// faulty command is left out, the rest is drawn, and standard error says so.
+TEST_F(Rip2PngCli, TerminalReadingLeavesFaultyCommandsOut) {
+  const std::string files[] = {"!|c0E\r\n!|S0101|B00#00101\r\n!|X0000\r\n",
+                               "!|c0E|X0000\r\n\r\n!|B0000", "!|c0E|X0000\r\n!|THello\\"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    WriteAll(Path("in.rip"), file);
+    const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_NE(result.standardError.find("1 faulty or unfinished command(s) left out"),
+              std::string::npos)
+        << result.standardError;
+    const PngPicture png = ReadPng(Path("out.png").string());
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.At(0, 0), 14);
+    EXPECT_EQ(png.At(1, 0), 0);
+  }
+}
+
 TEST_F(Rip2PngCli, FailureLeavesAnOldPngAsItWas) {
   WriteAll(Path("in.rip"), "!|c0");
   WriteAll(Path("out.png"), "old picture");
