@@ -246,7 +246,8 @@ ReplayStatus StreamRipFile(const std::string& path, CommandReader& reader) {
   if (!file) {
     return {kInputUnreadable, 0, "cannot open " + path + ": " + std::strerror(errno)};
   }
-  const std::string tooLarge = path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes";
+  const std::string tooLarge =
+      path + " is larger than " + std::to_string(kMaxRipFileBytes) + " bytes";
   // A regular file too large is refused before anything is drawn; a pipe is
   // counted as it is read.
   struct stat info {};

@@ -38,9 +38,9 @@ enum class Reading : std::uint8_t {
 
 /// One command as a terminal sees it: escapes resolved, continuations joined.
 struct RipCommand {
-  std::string text;              ///< begins with "|"
-  std::size_t line = 0;          ///< 1-based line of the file where the "|" stands
-  bool endsAtEndOfFile = false;  ///< no line end follows: the file stops inside it
+  std::string text;                    ///< begins with "|"
+  std::size_t line = 0;                ///< 1-based line of the file where the "|" stands
+  bool endsAtEndOfFile = false;        ///< no line end follows: the file stops inside it
   Reading reading = Reading::kStrict;  ///< how its fields are read
 };
 

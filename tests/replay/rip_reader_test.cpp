@@ -111,9 +111,11 @@ TEST_P(LenientSplitTest, GivesTheCommandsTheTerminalRuns) {
 INSTANTIATE_TEST_SUITE_P(
     ReplaySplit, LenientSplitTest,
     ::testing::Values(
-        LenientCase{"CrOnlyLines", "!|c0F\r!|X0000\r", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0, 0},
+        LenientCase{
+            "CrOnlyLines", "!|c0F\r!|X0000\r", {{"|c0F", 1, false}, {"|X0000", 2, false}}, 0, 0},
         LenientCase{"CrEndsTheCommandLine", "!|c01\rabc|c02\r\n", {{"|c01", 1, false}}, 1, 0},
-        LenientCase{"LfInsideACommandIsReadThrough", "!|L0A0K\nHR0K\r\n", {{"|L0A0KHR0K", 1, false}}, 0, 0},
+        LenientCase{
+            "LfInsideACommandIsReadThrough", "!|L0A0K\nHR0K\r\n", {{"|L0A0KHR0K", 1, false}}, 0, 0},
         LenientCase{"LfOnlyLinesLoseNothing",
                     "!|c0F\n!|X0000\n",
                     {{"|c0F!", 1, false}, {"|X0000", 2, false}},
@@ -126,12 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         LenientCase{"BangBarAfterText", "hello !|c01\r\n", {{"|c01", 1, false}}, 1, 0},
         LenientCase{"BangWithoutBarAfterTextIsText", "hello !abc|c01\r\n", {}, 1, 0},
-        LenientCase{"TextBetweenBangAndBarAtTheLineStart", "!abc|c01\r\n", {{"|c01", 1, false}}, 0, 0},
+        LenientCase{
+            "TextBetweenBangAndBarAtTheLineStart", "!abc|c01\r\n", {{"|c01", 1, false}}, 0, 0},
         LenientCase{"BarWithoutBangIsText", "|c01\r\n\r\n  !|c02\r\n", {{"|c02", 3, false}}, 2, 0},
-        LenientCase{"NulIsReadThrough", std::string("!|c0\0" "1\r\n", 8), {{"|c01", 1, false}}, 0, 0},
+        LenientCase{"NulIsReadThrough",
+                    std::string("!|c0\0"
+                                "1\r\n",
+                                8),
+                    {{"|c01", 1, false}},
+                    0,
+                    0},
         LenientCase{"OpenAtTheEndIsDropped", "!|c01|X0000", {{"|c01", 1, false}}, 0, 1},
-        LenientCase{"ClosingHashesAtTheEndAreNotCounted", "!|c01|#|#|#", {{"|c01", 1, false}, {"|#", 1, false}, {"|#", 1, false}}, 0, 0},
-        LenientCase{"EndingBarRunsTheLast", "!|c01|X0000|", {{"|c01", 1, false}, {"|X0000", 1, false}}, 0, 0},
+        LenientCase{"ClosingHashesAtTheEndAreNotCounted",
+                    "!|c01|#|#|#",
+                    {{"|c01", 1, false}, {"|#", 1, false}, {"|#", 1, false}},
+                    0,
+                    0},
+        LenientCase{"EndingBarRunsTheLast",
+                    "!|c01|X0000|",
+                    {{"|c01", 1, false}, {"|X0000", 1, false}},
+                    0,
+                    0},
         LenientCase{"CrAtTheEndRunsTheLast", "!|c01\r", {{"|c01", 1, false}}, 0, 0},
         LenientCase{"ContinuationsAndEscapes",
                     "!|c0\\\r\n1|T\\|x\\\n!\r\n",
@@ -304,8 +321,7 @@ TEST(ReplayNumbers, LenientFieldsDropOnlyWhatTheTerminalDrops) {
       {"|B0000HR9", kCommandDropped},   // half a number
       {"|B0000", kCommandDropped},      // numbers missing
       {"|B00#0HR9P", kCommandDropped},  // not a digit
-      {"|B00 0HR9P", kCommandDropped},
-      {"|B00\t0HR9P", kCommandDropped},
+      {"|B00 0HR9P", kCommandDropped}, {"|B00\t0HR9P", kCommandDropped},
       {"|B00!0HR9P", kCommandDropped},
   };
   for (const Case& c : cases) {

@@ -81,7 +81,8 @@ Expected FromGenerated(const GeneratedPicture& picture, const Screen& screen) {
 ::testing::AssertionResult ReplaysTo(const std::string& ripText, replay::ScreenMode mode,
                                      const Expected& expected, bool withPalette) {
   replay::Replayer replayer(mode);
-  if (const replay::ReplayStatus status = replayer.ReplayFile(ripText, replay::Reading::kStrict); !status.Ok()) {
+  if (const replay::ReplayStatus status = replayer.ReplayFile(ripText, replay::Reading::kStrict);
+      !status.Ok()) {
     return ::testing::AssertionFailure()
            << "replay failed, line " << status.line << ": " << status.message;
   }
