@@ -1,6 +1,7 @@
 #include "bench_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -77,6 +78,123 @@ void Checker(Pixels& pixels, int width, int height) {
   }
 }
 
+// The standard EGA colours as 8-bit components, red, green, blue.
+constexpr std::uint8_t kEga[16][3] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+
+// A smooth photo-like colour picture (soft hills of colour under a sky
+// gradient) diffused to the 16 standard colours by Floyd-Steinberg.
+void Diffused(Pixels& pixels, int width, int height) {
+  const auto w = static_cast<std::size_t>(width);
+  std::vector<double> error(w * 3 * 2, 0.0);  // this row and the next, per channel
+  for (int y = 0; y < height; ++y) {
+    double* here = error.data() + static_cast<std::size_t>(y % 2) * w * 3;
+    double* below = error.data() + static_cast<std::size_t>((y + 1) % 2) * w * 3;
+    std::fill(below, below + w * 3, 0.0);
+    for (int x = 0; x < width; ++x) {
+      const double fx = static_cast<double>(x) / width;
+      const double fy = static_cast<double>(y) / height;
+      const double hill = 0.55 + 0.12 * std::sin(7.0 * fx) + 0.08 * std::cos(11.0 * fx + 1.0);
+      double rgb[3];
+      if (fy < hill) {  // sky: blue fading to pale near the hills
+        rgb[0] = 90 + 120 * fy;
+        rgb[1] = 140 + 90 * fy;
+        rgb[2] = 230 - 30 * fy;
+      } else {  // hills: greens and browns in soft bands
+        const double band = 0.5 + 0.5 * std::sin(20.0 * fy + 3.0 * std::sin(5.0 * fx));
+        rgb[0] = 60 + 110 * band * fy;
+        rgb[1] = 110 + 70 * (1.0 - fy) + 30 * band;
+        rgb[2] = 40 + 30 * band;
+      }
+      const auto at = static_cast<std::size_t>(x) * 3;
+      for (int c = 0; c < 3; ++c) rgb[c] += here[at + static_cast<std::size_t>(c)];
+      int best = 0;
+      double bestDistance = 1e300;
+      for (int i = 0; i < 16; ++i) {
+        double distance = 0;
+        for (int c = 0; c < 3; ++c) {
+          const double d = rgb[c] - kEga[i][c];
+          distance += d * d;
+        }
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = i;
+        }
+      }
+      pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(best);
+      for (int c = 0; c < 3; ++c) {
+        const double e = rgb[c] - kEga[best][c];
+        const auto ci = static_cast<std::size_t>(c);
+        if (x + 1 < width) here[at + 3 + ci] += e * 7 / 16;
+        if (x > 0) below[at - 3 + ci] += e * 3 / 16;
+        below[at + ci] += e * 5 / 16;
+        if (x + 1 < width) below[at + 3 + ci] += e * 1 / 16;
+      }
+    }
+  }
+}
+
+// A bulletin-board menu: 8 x 8 glyphs of a few colours on a blue screen, in
+// a frame, with a title bar and lines of menu text. The 60 glyph shapes are
+// drawn from strokes, as letters are; no font is read.
+void TextScreen(Pixels& pixels, int width, int height) {
+  std::mt19937 random(4321);
+  std::array<std::array<std::uint8_t, 8>, 60> glyphs{};
+  for (auto& glyph : glyphs) {
+    glyph.fill(0);
+    const int strokes = 2 + static_cast<int>(random() % 3);
+    for (int s = 0; s < strokes; ++s) {
+      const int kind = static_cast<int>(random() % 3);
+      const int at = 1 + static_cast<int>(random() % 5);
+      for (int i = 1; i < 7; ++i) {
+        if (kind == 0) glyph[static_cast<std::size_t>(at)] |= static_cast<std::uint8_t>(0x80 >> i);
+        if (kind == 1) glyph[static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(0x80 >> at);
+        if (kind == 2) glyph[static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(0x80 >> i);
+      }
+    }
+  }
+  const auto w = static_cast<std::size_t>(width);
+  std::fill(pixels.begin(), pixels.end(), 1);
+  const auto cell = [&](int column, int row, int glyph, std::uint8_t colour, std::uint8_t back) {
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const int px = column * 8 + x;
+        const int py = row * 8 + y;
+        if (px >= width || py >= height) continue;
+        const bool on = glyph >= 0 && (glyphs[static_cast<std::size_t>(glyph)]
+                                           [static_cast<std::size_t>(y)] &
+                                       (0x80 >> x)) != 0;
+        pixels[static_cast<std::size_t>(py) * w + static_cast<std::size_t>(px)] = on ? colour : back;
+      }
+    }
+  };
+  const int columns = width / 8;
+  const int rows = height / 8;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const bool edge = row == 0 || row == rows - 1 || column == 0 || column == columns - 1;
+      if (edge) cell(column, row, 0, 11, 1);  // the frame: one glyph all round
+    }
+  }
+  for (int column = 1; column < columns - 1; ++column) {
+    cell(column, 1, column % 7 == 0 ? -1 : static_cast<int>(random() % 60), 15, 4);  // title bar
+  }
+  for (int row = 3; row < rows - 2; ++row) {
+    if (row % 3 == 2) continue;  // a blank line between entries
+    const int length = 10 + static_cast<int>(random() % 50);
+    const auto colour = static_cast<std::uint8_t>(row % 2 == 0 ? 14 : 15);
+    cell(3, row, 1, 12, 1);  // the entry's key
+    for (int column = 5; column < 5 + length && column < columns - 2; ++column) {
+      const bool space = random() % 6 == 0;
+      cell(column, row, space ? -1 : static_cast<int>(random() % 60), colour, 1);
+    }
+  }
+}
+
 void PutLe16(std::vector<std::uint8_t>& out, unsigned value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
@@ -92,13 +210,6 @@ unsigned Le32(const std::vector<std::uint8_t>& in, std::size_t at) {
   return Le16(in, at) | (Le16(in, at + 2) << 16);
 }
 
-// The standard EGA colours as 8-bit components, red, green, blue.
-constexpr std::uint8_t kEga[16][3] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
-
 }  // namespace
 
 std::vector<BenchPicture> MakeBenchPictures() {
@@ -107,7 +218,8 @@ std::vector<BenchPicture> MakeBenchPictures() {
     void (*draw)(Pixels&, int, int);
   };
   const Kind kinds[] = {{"flat", Flat},       {"cartoon", Cartoon}, {"dither", Dither},
-                        {"noise16", Noise16}, {"noise2", Noise2},   {"checker", Checker}};
+                        {"noise16", Noise16}, {"noise2", Noise2},   {"checker", Checker},
+                        {"diffused", Diffused}, {"text", TextScreen}};
   std::vector<BenchPicture> pictures;
   for (int height : {350, 480}) {
     for (const Kind& kind : kinds) {

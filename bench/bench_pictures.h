@@ -15,8 +15,10 @@ struct BenchPicture {
   std::vector<std::uint8_t> pixels;  // colour indexes 0..15, rows top first
 };
 
-/// Every benchmark picture: flat, cartoon, dither, noise16, noise2 and
-/// checker, each at 640 x 350 and 640 x 480. The same every call.
+/// Every benchmark picture: flat, cartoon, dither (ordered), noise16, noise2,
+/// checker, diffused (an error-diffused photo-like picture) and text (a
+/// menu screen of 8 x 8 glyphs), each at 640 x 350 and 640 x 480. The same
+/// every call.
 std::vector<BenchPicture> MakeBenchPictures();
 
 /// Writes an uncompressed 4-bit BMP with the standard EGA colours; false on an
