@@ -165,10 +165,11 @@ void TextScreen(Pixels& pixels, int width, int height) {
         const int px = column * 8 + x;
         const int py = row * 8 + y;
         if (px >= width || py >= height) continue;
-        const bool on = glyph >= 0 && (glyphs[static_cast<std::size_t>(glyph)]
-                                           [static_cast<std::size_t>(y)] &
-                                       (0x80 >> x)) != 0;
-        pixels[static_cast<std::size_t>(py) * w + static_cast<std::size_t>(px)] = on ? colour : back;
+        const bool on =
+            glyph >= 0 && (glyphs[static_cast<std::size_t>(glyph)][static_cast<std::size_t>(y)] &
+                           (0x80 >> x)) != 0;
+        pixels[static_cast<std::size_t>(py) * w + static_cast<std::size_t>(px)] =
+            on ? colour : back;
       }
     }
   };
@@ -217,8 +218,8 @@ std::vector<BenchPicture> MakeBenchPictures() {
     const char* name;
     void (*draw)(Pixels&, int, int);
   };
-  const Kind kinds[] = {{"flat", Flat},       {"cartoon", Cartoon}, {"dither", Dither},
-                        {"noise16", Noise16}, {"noise2", Noise2},   {"checker", Checker},
+  const Kind kinds[] = {{"flat", Flat},         {"cartoon", Cartoon}, {"dither", Dither},
+                        {"noise16", Noise16},   {"noise2", Noise2},   {"checker", Checker},
                         {"diffused", Diffused}, {"text", TextScreen}};
   std::vector<BenchPicture> pictures;
   for (int height : {350, 480}) {

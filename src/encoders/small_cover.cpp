@@ -21,10 +21,12 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "encoders/command_builder.h"
 #include "encoders/encoder_output.h"
+#include "mosslet/rip/meganum.h"
 
 namespace mosslet::encoders {
 
@@ -35,6 +37,8 @@ constexpr int kColours = 16;
 constexpr int kLargestField = 1295;
 // A rectangle search gives up this many rows after its best height.
 constexpr int kSearchRowsPastBest = 48;
+// The working picture's mark for a pixel that a paste will put right.
+constexpr std::uint8_t kPasted = kColours;
 
 using detail::CommandBuilder;
 
@@ -114,9 +118,10 @@ Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
   return picture;
 }
 
-/// One drawing step of the cover, in picture coordinates.
+/// One drawing step of the cover, in picture coordinates. A copy takes the
+/// rectangle to the clipboard; a paste puts it with its top-left at (x0, y0).
 struct Step {
-  enum class Kind : std::uint8_t { kBar, kPixel };
+  enum class Kind : std::uint8_t { kBar, kPixel, kCopy, kPaste };
   Kind kind;
   std::uint8_t colour;
   std::int16_t x0, y0, x1, y1;
@@ -176,7 +181,9 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
     steps.push_back({Step::Kind::kBar, order[0], 0, 0, static_cast<std::int16_t>(width - 1),
                      static_cast<std::int16_t>(height - 1)});
   }
-  std::array<int, kColours> rank{};
+  // A pixel that a paste will put right afterwards may take any colour.
+  std::array<int, kColours + 1> rank{};
+  rank[kPasted] = kColours;
   for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
 
   // run[y][x]: allowed pixels from x rightward on row y.
@@ -256,14 +263,101 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
 bool Repaints(const Picture& picture, const std::vector<Step>& steps) {
   std::vector<std::uint8_t> canvas(picture.pixels.size(), 0);
   const auto width = static_cast<std::size_t>(picture.width);
+  const auto at = [&](int x, int y) -> std::uint8_t& {
+    return canvas[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  };
+  std::vector<std::uint8_t> clipboard;
+  int clipWidth = 0;
+  int clipHeight = 0;
   for (const Step& step : steps) {
-    for (int y = step.y0; y <= step.y1; ++y) {
-      for (int x = step.x0; x <= step.x1; ++x) {
-        canvas[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = step.colour;
-      }
+    switch (step.kind) {
+      case Step::Kind::kCopy:
+        clipWidth = step.x1 - step.x0 + 1;
+        clipHeight = step.y1 - step.y0 + 1;
+        clipboard.clear();
+        for (int y = step.y0; y <= step.y1; ++y)
+          for (int x = step.x0; x <= step.x1; ++x) clipboard.push_back(at(x, y));
+        break;
+      case Step::Kind::kPaste:
+        if (step.x0 + clipWidth > picture.width || step.y0 + clipHeight > picture.height) {
+          return false;
+        }
+        for (int y = 0; y < clipHeight; ++y)
+          for (int x = 0; x < clipWidth; ++x)
+            at(step.x0 + x, step.y0 + y) =
+                clipboard[static_cast<std::size_t>(y) * static_cast<std::size_t>(clipWidth) +
+                          static_cast<std::size_t>(x)];
+        break;
+      default:
+        for (int y = step.y0; y <= step.y1; ++y)
+          for (int x = step.x0; x <= step.x1; ++x) at(x, y) = step.colour;
+        break;
     }
   }
   return canvas == picture.pixels;
+}
+
+/// Cells of size x size on a grid from the picture's corner that hold more
+/// than one colour and repeat: the first of each kind is drawn, then copied
+/// and pasted over the others, which the cover may paint anyhow. `working`
+/// gets those others marked kPasted; the steps are the copies and pastes.
+/// Only cells that lie inside the screen where they are written take part.
+std::vector<Step> PlanTiles(const Picture& picture, int size, int screenRight, int screenBottom,
+                            Picture& working) {
+  std::vector<Step> steps;
+  working = picture;
+  const int columns = picture.width / size;
+  const int rows = picture.height / size;
+  if (columns == 0 || rows == 0) return steps;
+  const auto cellKey = [&](int column, int row) {
+    std::string key;
+    key.reserve(static_cast<std::size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        key.push_back(static_cast<char>(picture.At(column * size + x, row * size + y)));
+    return key;
+  };
+  struct Kind {
+    int first;  // cell index of the drawn one
+    std::vector<int> others;
+  };
+  std::vector<Kind> kinds;
+  std::unordered_map<std::string, std::size_t> index;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (column * size + size - 1 > screenRight || row * size + size - 1 > screenBottom) continue;
+      std::string key = cellKey(column, row);
+      if (key.find_first_not_of(key[0]) == std::string::npos) continue;  // one colour: bars do it
+      const int cell = row * columns + column;
+      const auto [where, added] = index.try_emplace(std::move(key), kinds.size());
+      if (added) {
+        kinds.push_back({cell, {}});
+      } else {
+        kinds[where->second].others.push_back(cell);
+      }
+    }
+  }
+  for (const Kind& kind : kinds) {
+    if (kind.others.empty()) continue;
+    const int x0 = kind.first % columns * size;
+    const int y0 = kind.first / columns * size;
+    steps.push_back({Step::Kind::kCopy, 0, static_cast<std::int16_t>(x0),
+                     static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x0 + size - 1),
+                     static_cast<std::int16_t>(y0 + size - 1)});
+    for (const int cell : kind.others) {
+      const int x = cell % columns * size;
+      const int y = cell / columns * size;
+      steps.push_back({Step::Kind::kPaste, 0, static_cast<std::int16_t>(x),
+                       static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                       static_cast<std::int16_t>(y)});
+      for (int dy = 0; dy < size; ++dy)
+        for (int dx = 0; dx < size; ++dx)
+          working
+              .pixels[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(picture.width) +
+                      static_cast<std::size_t>(x + dx)] = kPasted;
+    }
+  }
+  return steps;
 }
 
 /// Writes the steps with the state commands they need. Nothing is assumed
@@ -273,7 +367,26 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
   int drawColour = -1;
   const auto xAt = [&](int x) { return static_cast<std::int32_t>(x + job.xOffset); };
   const auto yAt = [&](int y) { return static_cast<std::int32_t>(y + job.yOffset); };
+  const auto two = [](std::string& text, std::int32_t value) {
+    char digits[8];
+    text.append(digits, rip::FormatMegaNum2To(digits, value));
+  };
   for (const Step& step : steps) {
+    if (step.kind == Step::Kind::kCopy || step.kind == Step::Kind::kPaste) {
+      const bool copy = step.kind == Step::Kind::kCopy;
+      std::string text(copy ? "|1C" : "|1P");
+      two(text, xAt(step.x0));
+      two(text, yAt(step.y0));
+      if (copy) {
+        two(text, xAt(step.x1));
+        two(text, yAt(step.y1));
+      } else {
+        text += "00";  // write mode: copy
+      }
+      text += '0';
+      out.WriteText(text);
+      continue;
+    }
     if (step.kind == Step::Kind::kBar) {
       if (fillColour != step.colour) {
         fillColour = step.colour;
@@ -332,16 +445,31 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   TextLog best;
   if (!OffsetsFit(job, extent)) return best;
   const Picture picture = ReadPicture(job, extent);
+  // Copies and pastes stay inside the screen as the coordinates are written.
+  const int screenRight = job.surface.Width() - 1 - job.xOffset;
+  const int screenBottom = job.surface.Height() - 1 - job.yOffset;
+  const std::vector<std::vector<std::uint8_t>> orders = LayerOrders(picture);
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
-  for (const std::vector<std::uint8_t>& order : LayerOrders(picture)) {
-    const std::vector<Step> steps = CoverInLayers(picture, order);
-    if (!Repaints(picture, steps)) continue;
-    TextLog texts;
-    WriteSteps(steps, job, texts);
-    const std::size_t bytes = MeasureLog(texts, line);
-    if (bytes < bestBytes) {
-      bestBytes = bytes;
-      best.Swap(texts);
+  for (const int tileSize : {0, 8, 4}) {
+    Picture working;
+    std::vector<Step> tiles;
+    if (tileSize == 0) {
+      working = picture;
+    } else {
+      tiles = PlanTiles(picture, tileSize, screenRight, screenBottom, working);
+      if (tiles.empty()) continue;
+    }
+    for (const std::vector<std::uint8_t>& order : orders) {
+      std::vector<Step> steps = CoverInLayers(working, order);
+      steps.insert(steps.end(), tiles.begin(), tiles.end());
+      if (!Repaints(picture, steps)) continue;
+      TextLog texts;
+      WriteSteps(steps, job, texts);
+      const std::size_t bytes = MeasureLog(texts, line);
+      if (bytes < bestBytes) {
+        bestBytes = bytes;
+        best.Swap(texts);
+      }
     }
   }
   return best;

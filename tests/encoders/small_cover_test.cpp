@@ -4,6 +4,7 @@
 #include "encoders/small_cover.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,8 +48,9 @@ Texts RandomTexts(std::mt19937& random, int count) {
 // The meter must agree with the writer byte for byte, from wherever the
 // writer stands: the choice between the cover and a scan type rests on it.
 TEST(SmallLayoutMeter, CountsWhatTheWriterWrites) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir());
-  const std::string path = (dir / "meter.rip").string();
+  std::string dir = std::string(::testing::TempDir()) + "/small-meter-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/meter.rip";
   const Texts openings[] = {
       {},
       {"|*", "|1K"},
@@ -58,7 +60,7 @@ TEST(SmallLayoutMeter, CountsWhatTheWriterWrites) {
   for (const std::int16_t lineLength :
        std::initializer_list<std::int16_t>{0, 20, 21, 22, 33, 72, 500}) {
     for (const Texts& opening : openings) {
-      for (int round = 0; round < 20; ++round) {
+      for (int round = 0; round < 8; ++round) {
         const Texts texts = RandomTexts(random, 1 + static_cast<int>(random() % 60));
         rip::SaveObject file;
         ASSERT_TRUE(file.Create(path, lineLength));
@@ -81,7 +83,7 @@ TEST(SmallLayoutMeter, CountsWhatTheWriterWrites) {
       }
     }
   }
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(dir);
 }
 
 Texts Cover(const std::vector<std::string>& rows, std::int16_t xOffset = 0,

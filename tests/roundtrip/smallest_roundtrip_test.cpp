@@ -178,6 +178,55 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestGenerated,
                                            GeneratedCase{640, 480, Pattern::kSpeckled, kVga480},
                                            GeneratedCase{31, 500, Pattern::kNoise16, kVga480}));
 
+/// Pictures with the structure the cover's tiles and patterns are for: a
+/// 4 x 4 ordered dither of a slope, and cells of a few repeated 8 x 8 glyphs.
+struct StructuredCase {
+  const char* name;
+  int width;
+  int height;
+  std::uint8_t (*pixel)(int x, int y);
+};
+
+std::ostream& operator<<(std::ostream& out, const StructuredCase& c) { return out << c.name; }
+
+std::uint8_t OrderedDither(int x, int y) {
+  static constexpr int kBayer[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const int level = (x * 3 + y * 2) % 200 + kBayer[y % 4][x % 4];
+  return static_cast<std::uint8_t>(std::min(level / 16, 15));
+}
+
+std::uint8_t Glyphs(int x, int y) {
+  const int cell = (x / 8 * 7 + y / 8 * 3) % 5;  // five glyphs in turn
+  const int gx = x % 8;
+  const int gy = y % 8;
+  const bool on = (cell == 0 && gx == 3) || (cell == 1 && gy == 2) || (cell == 2 && gx == gy) ||
+                  (cell == 3 && (gx == 1 || gy == 6)) || (cell == 4 && gx + gy == 7);
+  return on ? static_cast<std::uint8_t>(14 + cell % 2) : std::uint8_t{1};
+}
+
+class SmallestStructured : public ::testing::TestWithParam<StructuredCase> {};
+
+TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
+  const StructuredCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  for (const Screen& screen : {kEga, kVga480}) {
+    Loaded loaded;
+    ASSERT_TRUE(loaded.surface.OpenSurface(screen.driver, screen.graphicsMode));
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) loaded.surface.WritePixel(x, y, c.pixel(x, y));
+    loaded.width = static_cast<std::uint16_t>(c.width);
+    loaded.height = static_cast<std::uint16_t>(c.height);
+    CheckSmallest(loaded, FromSurface(loaded), screen, dir.Path());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
+                         ::testing::Values(StructuredCase{"dither", 203, 77, OrderedDither},
+                                           StructuredCase{"glyphs", 163, 101, Glyphs},
+                                           StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs}));
+
 /// Every picture of the shared fixtures that the classic readers take.
 std::vector<std::string> FixturePictures() {
   std::vector<std::string> files;
