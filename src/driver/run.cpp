@@ -94,7 +94,7 @@ int RunConversion(std::span<const std::string_view> args) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
-    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture.result) : holdFailure);
+    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture) : holdFailure);
     return kExitFailure;
   }
 

@@ -44,13 +44,6 @@ std::string FirstBytes(const std::string& name, std::size_t count) {
 unsigned Byte(const std::string& bytes, std::size_t at) {
   return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u;
 }
-unsigned Word(const std::string& bytes, std::size_t at) {
-  return Byte(bytes, at) | (Byte(bytes, at + 1) << 8);
-}
-std::uint32_t Dword(const std::string& bytes, std::size_t at) {
-  return Word(bytes, at) | (static_cast<std::uint32_t>(Word(bytes, at + 2)) << 16);
-}
-
 // The picture kind that a file's first bytes show, by the header fields that
 // every one of its variants has; empty when they show none. Stricter than the
 // readers' own choice, so that a text starting with a line feed is no PCX.
@@ -101,42 +94,6 @@ std::int64_t CopyBytes(int from, int to, std::uint64_t count) {
     done += static_cast<std::uint64_t>(n);
   }
   return static_cast<std::int64_t>(done);
-}
-
-std::string BmpVariant(const std::string& input) {
-  const std::string head = FirstBytes(input, 54);
-  if (head.size() < 18) return "a BMP file shorter than its headers (truncated)";
-  const std::uint32_t infoSize = Dword(head, 14);
-  if (infoSize < 40) {
-    return "a BMP with an information header of " + std::to_string(infoSize) +
-           " bytes, which the BMP reader does not take (40 or more)";
-  }
-  if (head.size() < 34) return "a BMP file shorter than its headers (truncated)";
-  const unsigned bits = Word(head, 28);
-  if (bits != 4 && bits != 8) {
-    return "a " + std::to_string(bits) +
-           "-bit BMP, which the BMP reader does not take (4 or 8 bits per pixel)";
-  }
-  if (Dword(head, 30) != 0) {
-    return "a compressed BMP, which the BMP reader does not take (uncompressed only)";
-  }
-  return "a BMP whose sizes do not fit its file";
-}
-
-std::string PcxVariant(const std::string& input) {
-  const std::string head = FirstBytes(input, 128);
-  if (head.size() < 128) return "a PCX file shorter than its header (truncated)";
-  if (Byte(head, 0) != 10) return "not a PCX picture (its first byte is not 10)";
-  const unsigned bits = Byte(head, 3);
-  const unsigned planes = Byte(head, 65);
-  const bool accepted =
-      (bits == 1 && planes == 4) || (bits == 4 && planes == 1) || (bits == 8 && planes == 1);
-  if (!accepted) {
-    return "a PCX of " + std::to_string(planes) + " plane(s) of " + std::to_string(bits) +
-           " bit(s), which the PCX reader does not take (16 colours in 4 planes of 1 bit or "
-           "packed 4 bits, or 256 colours)";
-  }
-  return "a PCX whose sizes do not fit its file";
 }
 
 }  // namespace
@@ -287,9 +244,9 @@ std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t widt
          "misread";
 }
 
-std::string ReadFailureReason(const std::string& input, std::uint16_t result) {
+std::string ReadFailureReason(const std::string& input, const PictureOutcome& picture) {
   std::string why;
-  switch (result) {
+  switch (picture.result) {
     case kModernTruncated:
       why = "truncated: the file ends before the picture does";
       break;
@@ -310,12 +267,6 @@ std::string ReadFailureReason(const std::string& input, std::uint16_t result) {
     case kResultUnknownFormat:
       why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF or JPEG)";
       break;
-    case kResultBmpNotAccepted:
-      why = BmpVariant(input);
-      break;
-    case kResultPcxNotAccepted:
-      why = PcxVariant(input);
-      break;
     case kResultShortRead:
     case kResultStreamEndOfFile:
       why = "truncated: the file ends before the picture does";
@@ -326,7 +277,9 @@ std::string ReadFailureReason(const std::string& input, std::uint16_t result) {
       why = "cannot read: permission denied";
       break;
     default:
-      why = DescribeResult(result);
+      // A refused BMP or PCX names its variant ("24-bit BMP not taken by the
+      // classic reader").
+      why = DescribeResult(picture.Reason());
       break;
   }
   return Quoted(input) + ": " + why;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/conversion_settings.h"
+#include "results/result_codes.h"
 
 namespace mosslet::driver {
 
@@ -62,8 +63,7 @@ class HeldInput {
 [[nodiscard]] std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t width,
                                         std::uint16_t height);
 
-/// Why a reader refused the picture: result is its code (the classic readers'
-/// and the PNG, GIF and JPEG reader's share one code space).
-[[nodiscard]] std::string ReadFailureReason(const std::string& input, std::uint16_t result);
+/// Why a reader refused the picture, one line naming input.
+[[nodiscard]] std::string ReadFailureReason(const std::string& input, const PictureOutcome& picture);
 
 }  // namespace mosslet::driver

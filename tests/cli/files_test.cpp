@@ -216,7 +216,7 @@ const RunCase kRunCases[] = {
        return std::vector<std::string>{std::string(MOSSLET_FIXTURES) + "/bmp24-rose-70x46.bmp",
                                        f.Path("out.rip")};
      },
-     1, kErrorReading, "bmp24-rose-70x46.bmp: a 24-bit BMP", nullptr},
+     1, kErrorReading, "bmp24-rose-70x46.bmp: 24-bit BMP not taken", nullptr},
     {"TruncatedPictureIsNamedAsSuch",
      [](Files& f) {
        WriteFileBytes(f.Path("cut.bmp"), MakeBmp4(Flat(64, 64, 3)).substr(0, 200));
