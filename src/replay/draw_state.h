@@ -50,6 +50,14 @@ struct FontSettings {
   unsigned size = 1;
 };
 
+/// Text window ("|w") in character cells of 8 x 8 pixels, inclusive.
+struct TextWindow {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 79;
+  int y1 = 42;
+};
+
 /// What "|1C" copied: a block of colour indexes, row by row.
 struct Clipboard {
   int width = 0;
@@ -67,6 +75,7 @@ struct DrawState {
   int textX = 0;  ///< where "|T" and text go on, relative to the viewport
   int textY = 0;
   FontSettings font;
+  TextWindow textWindow;
   Clipboard clipboard;
 };
 

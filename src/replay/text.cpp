@@ -1,13 +1,140 @@
-// Text: not drawn yet, counted as skipped.
+// Text: font settings, text at a position or at the text position, the
+// drawing position, and the text window's erase.
+
+#include <algorithm>
 
 #include "replay/command_families.h"
+#include "replay/font8x8.h"
+#include "replay/text_draw.h"
 
-namespace mosslet::replay::family {
+namespace mosslet::replay {
 
-ReplayStatus Text(Scene& scene, const RipCommand& command) {
-  const std::size_t prefix = command.text[1] == '1' ? 3 : 2;
-  scene.Skip(std::string(command.text.substr(0, prefix)));
-  return {};
+namespace {
+
+constexpr int kCell = 8;  // font 0's glyphs are 8 x 8
+
+/// Font 0 is the bitmap scaled by whole numbers; size 0 draws as size 1.
+int BitmapScale(const FontSettings& font) { return std::max(1, static_cast<int>(font.size)); }
+
+bool InView(const Scene& scene, int left, int top, int right, int bottom) {
+  const Viewport& view = scene.state.viewport;
+  return left + view.x0 >= view.x0 && top + view.y0 >= view.y0 && right + view.x0 <= view.x1 &&
+         bottom + view.y0 <= view.y1;
 }
 
-}  // namespace mosslet::replay::family
+/// One glyph of font 0 in the cell whose top-left corner is (left, top).
+void DrawGlyph(Scene& scene, int left, int top, unsigned char code, int scale, bool vertical,
+               unsigned colour) {
+  const std::array<std::uint8_t, 8>& glyph = kFont8x8[code];
+  const int span = kCell * scale;
+  for (int row = 0; row < kCell; ++row) {
+    for (int column = 0; column < kCell; ++column) {
+      if ((glyph[row] & (0x80 >> column)) == 0) continue;
+      // Vertical text turns the glyph a quarter left: its top row is the
+      // cell's left column, its left column the cell's bottom row.
+      const int x = vertical ? left + row * scale : left + column * scale;
+      const int y = vertical ? top + span - (column + 1) * scale : top + row * scale;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) scene.PlotInView(x + dx, y + dy, colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TextExtent MeasureText(const FontSettings& font, std::string_view text) {
+  const int span = kCell * BitmapScale(font);
+  return {static_cast<int>(text.size()) * span, span};
+}
+
+TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigned colour) {
+  const FontSettings& font = scene.state.font;
+  if (font.font != 0) {
+    scene.Skip("stroke font text");
+    return {x, y};
+  }
+  const int scale = BitmapScale(font);
+  const int span = kCell * scale;
+  const bool vertical = font.direction != 0;
+  const int count = static_cast<int>(text.size());
+  for (int i = 0; i < count; ++i) {
+    const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    // Horizontal cells run rightward from x; vertical ones upward, the
+    // first at the bottom of the text's box.
+    const int left = vertical ? x - span : x + i * span;
+    const int top = vertical ? y + (count - 1 - i) * span : y;
+    if (InView(scene, left, top, left + span - 1, top + span - 1))
+      DrawGlyph(scene, left, top, code, scale, vertical, colour);
+  }
+  if (vertical) return {x, y};
+  return {x + count * span, y};
+}
+
+namespace family {
+
+ReplayStatus Text(Scene& scene, const RipCommand& command) {
+  std::uint32_t f[4] = {};
+  ReplayStatus status;
+  DrawState& state = scene.state;
+  switch (command.text[1]) {
+    case 'Y':
+      if (status = LeadingFields(command, 2, f, 3); status.Ok()) {
+        state.font.font = f[0];
+        state.font.direction = f[1];
+        state.font.size = f[2];
+      }
+      break;
+    case '@':
+      if (status = LeadingFields(command, 2, f, 2); status.Ok()) {
+        const TextPosition end =
+            DrawText(scene, Coord(f[0]), Coord(f[1]), std::string_view(command.text).substr(6),
+                     state.drawColour);
+        state.textX = end.x;
+        state.textY = end.y;
+      }
+      break;
+    case 'T': {
+      const TextPosition end = DrawText(scene, state.textX, state.textY,
+                                        std::string_view(command.text).substr(2), state.drawColour);
+      state.textX = end.x;
+      state.textY = end.y;
+      break;
+    }
+    case 'm':
+      if (status = LeadingFields(command, 2, f, 2); status.Ok()) {
+        state.textX = Coord(f[0]);
+        state.textY = Coord(f[1]);
+      }
+      break;
+    case 'w':
+      if (status = LeadingFields(command, 2, f, 4); status.Ok()) {
+        state.textWindow = {std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
+                            std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
+      }
+      break;
+    case 'e': {
+      // The window's cells are cleared to colour 0, one column further right
+      // than its last cell, as the terminal clears them.
+      if (status = Fields(command, 2, f, 0); !status.Ok()) break;
+      const TextWindow& window = state.textWindow;
+      const int right = std::min((window.x1 + 1) * kCell, scene.surface.Width() - 1);
+      const int bottom = std::min((window.y1 + 1) * kCell - 1, scene.surface.Height() - 1);
+      for (int y = window.y0 * kCell; y <= bottom; ++y) {
+        for (int xx = window.x0 * kCell; xx <= right; ++xx) scene.surface.WritePixel(xx, y, 0);
+      }
+      break;
+    }
+    case 'g':
+      // The text window's cursor: nothing on the screen.
+      status = LeadingFields(command, 2, f, 2);
+      break;
+    default:
+      scene.Skip(std::string(command.text.substr(0, 2)));
+      break;
+  }
+  return status;
+}
+
+}  // namespace family
+}  // namespace mosslet::replay
