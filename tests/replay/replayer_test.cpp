@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "!|c03|S0104|B00000505|*|X0100|B02000200",
                  {".FF...", "......", "......", "......", "......"}},
         DrawCase{"SkippedCommandsDrawNothing",
-                 "!|C0A0A05|THello|1U0000|w00000000|R00000505|v00000101",
+                 "!|C0A0A05|1WHello|1U0000|1D00300NAME|R00000505|v00000101",
                  {"......", "......", "......", "......", "......"}},
         DrawCase{"PlainTextIsNotDrawn",
                  "|c0F|X0000\r\n!|X0101",
@@ -248,15 +248,15 @@ TEST(Replayer, PaletteCommands) {
 TEST(Replayer, SkippedCommandsAreCountedByKind) {
   Replayer replayer;
   const std::string rip =
-      "!|*|1K|THello|T\\|x|1R00000000SCENE.RIP|9\x1b"
-      "00000000A.RIP<>|w00000000|b|S0201|c01|#\r\n"
+      "!|*|1K|1WHello|1W\\|x|1R00000000SCENE.RIP|9\x1b"
+      "00000000A.RIP<>|1D00300NAME|b|S0201|c01|#\r\n"
       "!|1M00|||1|1U|L00000000\r\n"
       "plain text\r\n";
   const ReplayStatus status = replayer.ReplayFile(rip);
   ASSERT_TRUE(status.Ok()) << status.message;
-  const std::map<std::string, std::size_t> expected = {{"|T", 2}, {"|1R", 1}, {"|9\x1b", 1},
-                                                       {"|w", 1}, {"|b", 1},  {"|1M", 1},
-                                                       {"|", 2},  {"|1", 1},  {"|1U", 1}};
+  const std::map<std::string, std::size_t> expected = {{"|1W", 2}, {"|1R", 1}, {"|9\x1b", 1},
+                                                       {"|1D", 1}, {"|b", 1},  {"|1M", 1},
+                                                       {"|", 2},   {"|1", 1},  {"|1U", 1}};
   EXPECT_EQ(replayer.SkippedCounts(), expected);
   EXPECT_EQ(replayer.ReplayedCount(), 6u);  // |*, |1K, |S0201, |c01, |#, |L
   EXPECT_EQ(replayer.TextLines(), 1u);

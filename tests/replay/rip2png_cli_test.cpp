@@ -173,10 +173,10 @@ TEST_F(Rip2PngCli, PaletteCommandsChangeThePlte) {
 }
 
 TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
-  WriteAll(Path("in.rip"), "!|THi|THo|1R00000000A.RIP|C0A0A05|c01\r\nplain\r\n");
+  WriteAll(Path("in.rip"), "!|1WHi|1WHo|1R00000000A.RIP|C0A0A05|c01\r\nplain\r\n");
   const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
   ASSERT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.standardError.find("|T x2"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("|1W x2"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("|1R x1"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("|C x1"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("1 line(s) of plain text"), std::string::npos)
@@ -187,24 +187,24 @@ TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
 // One command sequence written with line lengths 72, 20 and 0.
 TEST_F(Rip2PngCli, WriterLineLengthsRenderTheSamePicture) {
   const std::string files[] = {
-      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!\r\n"
+      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|1WHello\\|World\\!\r\n"
       "!|1R00000000SCENE.RIP\r\n"
       "!|#|#|#",
       "!|*|1K|c0F|S010F\r\n"
       "!|B00001J0K\r\n"
-      "!|L0A0A2S0A|X1010|T\\\r\n"
+      "!|L0A0A2S0A|X1010|1W\\\r\n"
       "Hello\\|World\\!\r\n"
       "!|1R00000000SCENE.R\\\r\n"
       "IP\r\n"
       "!|#|#|#",
-      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!|1R00000000SCENE.RIP|#|#|#",
+      "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|1WHello\\|World\\!|1R00000000SCENE.RIP|#|#|#",
   };
   std::vector<PngPicture> pictures;
   for (const std::string& file : files) {
     WriteAll(Path("in.rip"), file);
     const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_NE(result.standardError.find("|1R x1, |T x1"), std::string::npos)
+    EXPECT_NE(result.standardError.find("|1R x1, |1W x1"), std::string::npos)
         << result.standardError;
     pictures.push_back(ReadPng(Path("out.png").string()));
     ASSERT_EQ(pictures.back().error, "");
