@@ -13,6 +13,7 @@
 #include "encoders/scan_types.h"
 #include "imaging/picture_reader.h"
 #include "modern/modern_reader.h"
+#include "mosslet/rip/command_encoder.h"
 #include "mosslet/rip/command_kind.h"
 #include "mosslet/rip/save_object.h"
 #include "platform/graphics_surface.h"
@@ -100,6 +101,15 @@ int RunConversion(std::span<const std::string_view> args) {
 
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kResetWindows));
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kKillMouseFields));
+  // A terminal keeps the line style of the scene before "|*"; the row lines
+  // of scan types 2 and 3 need solid lines one pixel thick.
+  if (settings.scanType == encoders::ScanType::kRowLines ||
+      settings.scanType == encoders::ScanType::kBackgroundLines) {
+    rip::CommandText lineStyle;
+    rip::EncodeLineStyle(rip::LineStyleParams{.style = 0, .userPattern = 0, .thickness = 1},
+                         lineStyle);
+    saveObject.WriteCommand(lineStyle);
+  }
 
   // Widths are unsigned here: one with its top bit set counts as wide.
   const auto columns = static_cast<std::uint16_t>(surface.LargestX() + 1);

@@ -95,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "!|*|1K|S0101|B00000001|S0100|B00000000|B00010001|S0102|B00010001|#|#|#"},
         SwitchCase{{"/XOFF=1.5"}, kSmallRip},
         SwitchCase{{"/YOFF=36", "/S2"},
-                   "!|*|1K|c00|L00100310|c01|L00100110|L00110311|c00|X0211|c02|X0311|#|#|#"},
-        SwitchCase{{"/S3"}, "!|*|1K|S0101|B00000301|c00|L02000300|X0201|c02|X0301|#|#|#"}));
+                   "!|*|1K|=00000001|c00|L00100310|c01|L00100110|L00110311|c00|X0211|c02\r\n"
+                   "!|X0311|#|#|#"},
+        SwitchCase{{"/S3"},
+                   "!|*|1K|=00000001|S0101|B00000301|c00|L02000300|X0201|c02|X0301|#|#|#"}));
 
 TEST_F(Cli, LastModeSwitchWins) {
   const std::string tall = Picture(Flat(1, 300, 5));
