@@ -16,9 +16,7 @@ namespace mosslet::encoders::detail {
 
 /// Raises the surface's own "not initialised" failure when it is closed, as
 /// any pixel read would.
-inline void RequireOpenSurface(const platform::GraphicsSurface& surface) {
-  if (!surface.IsOpen()) (void)surface.ReadPixel(0, 0);
-}
+inline void RequireOpenSurface(const platform::GraphicsSurface& surface) { surface.RequireOpen(); }
 
 /// An inclusive range cut to [0, limit - 1]; empty when first > last.
 struct ClippedRange {

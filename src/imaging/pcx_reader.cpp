@@ -107,16 +107,20 @@ std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1, std::
   return result != 0 ? result : pending;
 }
 
-std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, std::int32_t size,
-                        std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                        bool setPalette, Result* reason) {
-  const std::int64_t end = static_cast<std::int64_t>(stream.GetPosition()) + size;
+namespace {
 
-  PcxHeader header;
-  stream.Read(header.bytes.data(), static_cast<std::uint16_t>(kPcxHeaderSize));
-  if (const std::uint16_t code = stream.TakeStatus(); code != 0) return code;
+// What a header that the reader takes says about its scan lines.
+struct PcxLayout {
+  std::uint16_t colours = 0;
+  PcxVariant variant = PcxVariant::kByte256;
+  std::size_t bytesPerLine = 0;
+  std::size_t pixelsPerRow = 0;  // filler pixels included
+  std::size_t lineBytes = 0;     // all planes of one scan line
+  std::size_t pictureRows = 0;
+};
 
-  PcxRunState runState;
+// 0 with the layout filled in, or kResultPcxNotAccepted with its reason.
+Result CheckHeader(const PcxHeader& header, PcxLayout& layout, Result* reason) {
   const std::uint16_t colours = PcxColourCount(header);
   if (colours != 16 && colours != 256) {
     return Refuse(kResultPcxNotAccepted, ColourCountReason(colours), reason);
@@ -130,25 +134,32 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
   if (header.BottomEdge() < header.TopEdge() || header.RightEdge() < header.LeftEdge()) {
     return Refuse(kResultPcxNotAccepted, kReasonPcxEdgesOutOfOrder, reason);
   }
-
-  PcxVariant variant = PcxVariant::kByte256;
-  std::size_t pixelsPerRow = bytesPerLine;
+  layout.colours = colours;
+  layout.bytesPerLine = bytesPerLine;
+  layout.pixelsPerRow = bytesPerLine;
   if (colours == 16 && header.Planes() == 4) {
-    variant = PcxVariant::kPlanar16;
-    pixelsPerRow = 8 * bytesPerLine;
+    layout.variant = PcxVariant::kPlanar16;
+    layout.pixelsPerRow = 8 * bytesPerLine;
   } else if (colours == 16) {
-    variant = PcxVariant::kPacked16;
-    pixelsPerRow = 2 * bytesPerLine;
+    layout.variant = PcxVariant::kPacked16;
+    layout.pixelsPerRow = 2 * bytesPerLine;
   }
-  const std::size_t lineBytes = header.Planes() * bytesPerLine;
+  layout.lineBytes = header.Planes() * bytesPerLine;
+  layout.pictureRows = static_cast<std::size_t>(header.BottomEdge() - header.TopEdge()) + 1;
+  return kResultOk;
+}
 
-  const std::size_t pictureRows =
-      static_cast<std::size_t>(header.BottomEdge() - header.TopEdge()) + 1;
-  const std::size_t rows = std::min(pictureRows, AreaSpan(y1, y2));
-  const std::size_t areaColumns = AreaSpan(x1, x2);
-  const bool useImageBlocks = variant == PcxVariant::kPlanar16 && surface.LargestColour() == 15 &&
-                              pixelsPerRow <= areaColumns;
-  const std::size_t drawnPixels = std::min(pixelsPerRow, areaColumns);
+// Decodes `rows` scan lines and draws them from (left, top); the first stream
+// failure stops it and is returned. Planar lines that fit the area go to the
+// surface as image blocks, every other line as a row of colour indexes.
+Result DrawScanLines(platform::GraphicsSurface& surface, StreamRoot& stream,
+                     const PcxLayout& layout, int left, int top, std::size_t rows,
+                     std::size_t areaColumns) {
+  const std::size_t bytesPerLine = layout.bytesPerLine;
+  const std::size_t lineBytes = layout.lineBytes;
+  const bool useImageBlocks = layout.variant == PcxVariant::kPlanar16 &&
+                              surface.LargestColour() == 15 && layout.pixelsPerRow <= areaColumns;
+  const std::size_t drawnPixels = std::min(layout.pixelsPerRow, areaColumns);
 
   // One row's worth of storage, sized from the validated header.
   const std::size_t scanLineSize = lineBytes + kPcxRunSpill;
@@ -156,7 +167,7 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
   const std::size_t blockSize = useImageBlocks ? lineBytes + 6 : 0;
   const auto block = useImageBlocks ? TryAllocate(blockSize) : nullptr;
   const std::size_t pixelRowSize =
-      (!useImageBlocks && variant != PcxVariant::kByte256) ? pixelsPerRow : 0;
+      (!useImageBlocks && layout.variant != PcxVariant::kByte256) ? layout.pixelsPerRow : 0;
   const auto pixelRow = pixelRowSize > 0 ? TryAllocate(pixelRowSize) : nullptr;
   if (scanLine == nullptr || (blockSize > 0 && block == nullptr) ||
       (pixelRowSize > 0 && pixelRow == nullptr)) {
@@ -165,20 +176,19 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
   const std::span<std::uint8_t> line(scanLine.get(), scanLineSize);
   const std::span<std::uint8_t> pixels(pixelRow.get(), pixelRowSize);
   if (useImageBlocks) {
-    const auto widthLess1 = static_cast<std::uint16_t>(pixelsPerRow - 1);
+    const auto widthLess1 = static_cast<std::uint16_t>(layout.pixelsPerRow - 1);
     block[0] = static_cast<std::uint8_t>(widthLess1 & 0xFF);
     block[1] = static_cast<std::uint8_t>(widthLess1 >> 8);
     block[2] = 0;
     block[3] = 0;
   }
 
-  const int left = static_cast<std::uint16_t>(x1);
-  const int top = static_cast<std::uint16_t>(y1);
+  PcxRunState runState;
   for (std::size_t i = 0; i < rows; ++i) {
     const int y = top + static_cast<int>(i);
     DecodePcxLine(stream, runState, line, lineBytes);
     if (const std::uint16_t code = stream.TakeStatus(); code != 0) return code;
-    switch (variant) {
+    switch (layout.variant) {
       case PcxVariant::kPlanar16:
         if (useImageBlocks) {
           // The surface's block rows hold colour bit 3 first; the file's planes
@@ -203,9 +213,14 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
         break;
     }
   }
-  if (const std::uint16_t code = stream.TakeStatus(); code != 0) return code;
-  if (!setPalette) return 0;
+  return kResultOk;
+}
 
+// Loads the picture's palette into the surface: the 768 bytes that end the
+// file for 256 colours (a failed read stays in the stream's status), else the
+// header's 48. 8-bit file components become the adapter's 6-bit range.
+void LoadPalette(platform::GraphicsSurface& surface, StreamRoot& stream, const PcxHeader& header,
+                 std::uint16_t colours, std::int64_t end) {
   std::array<std::uint8_t, kPcxPaletteSize> palette{};
   if (colours == 256) {
     stream.SeekTo(static_cast<std::int32_t>(end - static_cast<std::int64_t>(kPcxPaletteSize)));
@@ -218,12 +233,39 @@ std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, 
   std::array<platform::PaletteTriple, 256> triples{};
   const std::size_t loaded = std::min<std::size_t>(colours, slots);
   for (std::size_t k = 0; k < loaded; ++k) {
-    // 8-bit file components to the adapter's 6-bit range.
     triples[k] = platform::PaletteTriple{static_cast<std::uint8_t>(palette[3 * k] / 4),
                                          static_cast<std::uint8_t>(palette[3 * k + 1] / 4),
                                          static_cast<std::uint8_t>(palette[3 * k + 2] / 4)};
   }
   SetPaletteEntries(surface, triples.data(), slots);
+}
+
+}  // namespace
+
+std::uint16_t DecodePcx(platform::GraphicsSurface& surface, StreamRoot& stream, std::int32_t size,
+                        std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                        bool setPalette, Result* reason) {
+  const std::int64_t end = static_cast<std::int64_t>(stream.GetPosition()) + size;
+
+  PcxHeader header;
+  stream.Read(header.bytes.data(), static_cast<std::uint16_t>(kPcxHeaderSize));
+  if (const std::uint16_t code = stream.TakeStatus(); code != 0) return code;
+  PcxLayout layout;
+  if (const Result refused = CheckHeader(header, layout, reason); refused != kResultOk) {
+    return refused;
+  }
+
+  const std::size_t rows = std::min(layout.pictureRows, AreaSpan(y1, y2));
+  const int left = static_cast<std::uint16_t>(x1);
+  const int top = static_cast<std::uint16_t>(y1);
+  if (const Result failed =
+          DrawScanLines(surface, stream, layout, left, top, rows, AreaSpan(x1, x2));
+      failed != kResultOk) {
+    return failed;
+  }
+  if (const std::uint16_t code = stream.TakeStatus(); code != 0) return code;
+  if (!setPalette) return 0;
+  LoadPalette(surface, stream, header, layout.colours, end);
   return 0;
 }
 

@@ -25,8 +25,7 @@ void SplitNibbles(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> p
 void DrawRowOverBackground(platform::GraphicsSurface& surface, int x, int y,
                            std::span<const std::uint8_t> pixels) {
   if (pixels.empty()) return;
-  // Drawing on a surface that never opened ends the program, as any drawing does.
-  if (!surface.IsOpen()) surface.SetLineColour(0);
+  surface.RequireOpen();
   // A line in the most frequent value and then every pixel that differs from
   // it leave each pixel in its own value's low four bits; on a raster that no
   // one watches being drawn, the row is written in one pass to the same end.

@@ -1,7 +1,6 @@
 #pragma once
 // Row tools shared by the PCX and BMP readers: unpacking 4-bit pixels and
-// drawing one row as a line in its most frequent value plus the pixels that
-// differ from it.
+// drawing one row of colour indexes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +17,10 @@ namespace mosslet::imaging {
 void SplitNibbles(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> pixels,
                   std::size_t byteCount, std::size_t pixelCount);
 
-/// Draws `pixels` from (x, y) rightward: a line in the most frequent byte value
-/// (ties to the lowest; values are counted apart even when their low four bits,
-/// the colour shown, agree), then every pixel that differs from it. An empty
-/// row draws nothing.
+/// Stores the low four bits of each of `pixels` from (x, y) rightward, clipped
+/// to the raster: what a line in the row's most frequent value and then every
+/// pixel that differs from it would leave. An empty row draws nothing; a row
+/// on a closed surface ends the program, as any drawing does.
 void DrawRowOverBackground(platform::GraphicsSurface& surface, int x, int y,
                            std::span<const std::uint8_t> pixels);
 

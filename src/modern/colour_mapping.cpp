@@ -129,11 +129,32 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
   return indexes;
 }
 
-std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
-  constexpr std::size_t kCandidates = 64;
-  constexpr std::size_t kChosen = 16;
-  // Colours gathered in bins of 16 levels per component; each bin stands for
-  // its pixels by their mean CIELAB colour.
+namespace {
+
+constexpr std::size_t kCandidates = 64;
+constexpr std::size_t kChosen = 16;
+
+// What each of the 64 EGA colours would cost the picture's colours.
+struct CandidateCosts {
+  // cost[bin * 64 + candidate]: the bin's pixels times their distance to it.
+  std::vector<float> cost;
+  // Bins that hold pixels (the rows of cost).
+  std::size_t used = 0;
+
+  [[nodiscard]] float At(std::size_t bin, std::size_t candidate) const {
+    return cost[bin * kCandidates + candidate];
+  }
+};
+
+// The candidates chosen so far: which EGA values, and in which of the 16 slots.
+struct Choice {
+  std::array<bool, kCandidates> taken{};
+  std::array<std::size_t, kChosen> chosen{};
+};
+
+// Colours gathered in bins of 16 levels per component; each bin stands for its
+// pixels by their mean CIELAB colour.
+CandidateCosts BinAndCost(std::span<const Rgb> pixels) {
   constexpr std::size_t kBins = 16 * 16 * 16;
   struct Bin {
     double count = 0;
@@ -156,43 +177,51 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
   for (std::size_t c = 0; c < kCandidates; ++c) {
     candidates[c] = LabFromRgb(EgaColour(static_cast<std::uint8_t>(c)));
   }
-  // cost[bin * 64 + candidate]: the bin's pixels times their distance to it.
-  std::vector<float> cost;
+  CandidateCosts costs;
   for (const Bin& bin : bins) {
     if (bin.count == 0) continue;
     const Lab mean{static_cast<float>(bin.l / bin.count), static_cast<float>(bin.a / bin.count),
                    static_cast<float>(bin.b / bin.count)};
     for (const Lab& candidate : candidates) {
-      cost.push_back(static_cast<float>(bin.count) * std::sqrt(DeltaESquared(mean, candidate)));
+      costs.cost.push_back(static_cast<float>(bin.count) *
+                           std::sqrt(DeltaESquared(mean, candidate)));
     }
   }
-  const std::size_t used = cost.size() / kCandidates;
+  costs.used = costs.cost.size() / kCandidates;
+  return costs;
+}
 
-  // Greedy start: add, one at a time, the colour that lowers the total most
-  // (ties to the lower EGA value).
-  std::array<bool, kCandidates> taken{};
-  std::array<std::size_t, kChosen> chosen{};
+// Greedy start: add, one at a time, the colour that lowers the total most
+// (ties to the lower EGA value).
+Choice PickGreedily(const CandidateCosts& costs) {
+  Choice choice;
+  const std::size_t used = costs.used;
   std::vector<float> nearest(used, std::numeric_limits<float>::max());
   for (std::size_t k = 0; k < kChosen; ++k) {
     double bestTotal = std::numeric_limits<double>::max();
     std::size_t best = 0;
     for (std::size_t c = 0; c < kCandidates; ++c) {
-      if (taken[c]) continue;
+      if (choice.taken[c]) continue;
       double total = 0;
-      for (std::size_t b = 0; b < used; ++b)
-        total += std::min(nearest[b], cost[b * kCandidates + c]);
+      for (std::size_t b = 0; b < used; ++b) total += std::min(nearest[b], costs.At(b, c));
       if (total < bestTotal) {
         bestTotal = total;
         best = c;
       }
     }
-    taken[best] = true;
-    chosen[k] = best;
-    for (std::size_t b = 0; b < used; ++b)
-      nearest[b] = std::min(nearest[b], cost[b * kCandidates + best]);
+    choice.taken[best] = true;
+    choice.chosen[k] = best;
+    for (std::size_t b = 0; b < used; ++b) nearest[b] = std::min(nearest[b], costs.At(b, best));
   }
+  return choice;
+}
 
-  // Then swap a chosen colour for an unchosen one while that lowers the total.
+// Swaps a chosen colour for an unchosen one while that lowers the total, at
+// most 64 times.
+void ImproveBySwaps(const CandidateCosts& costs, Choice& choice) {
+  const std::size_t used = costs.used;
+  // Per bin: its nearest chosen colour's cost, the second nearest's, and the
+  // slot of the nearest.
   std::vector<float> first(used);
   std::vector<float> second(used);
   std::vector<std::size_t> owner(used);
@@ -204,7 +233,7 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
       float d2 = d1;
       std::size_t slot = 0;
       for (std::size_t k = 0; k < kChosen; ++k) {
-        const float d = cost[b * kCandidates + chosen[k]];
+        const float d = costs.At(b, choice.chosen[k]);
         if (d < d1) {
           d2 = d1;
           d1 = d;
@@ -227,11 +256,11 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
     std::size_t bestCandidate = 0;
     for (std::size_t k = 0; k < kChosen; ++k) {
       for (std::size_t c = 0; c < kCandidates; ++c) {
-        if (taken[c]) continue;
+        if (choice.taken[c]) continue;
         double change = 0;
         for (std::size_t b = 0; b < used; ++b) {
           const float without = owner[b] == k ? second[b] : first[b];
-          change += std::min(without, cost[b * kCandidates + c]) - first[b];
+          change += std::min(without, costs.At(b, c)) - first[b];
         }
         if (change < bestChange) {
           bestChange = change;
@@ -241,14 +270,21 @@ std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
       }
     }
     if (bestSlot == kChosen) break;
-    taken[chosen[bestSlot]] = false;
-    taken[bestCandidate] = true;
-    chosen[bestSlot] = bestCandidate;
+    choice.taken[choice.chosen[bestSlot]] = false;
+    choice.taken[bestCandidate] = true;
+    choice.chosen[bestSlot] = bestCandidate;
     rank();
   }
+}
 
+}  // namespace
+
+std::array<std::uint8_t, 16> ChooseEgaValues(std::span<const Rgb> pixels) {
+  const CandidateCosts costs = BinAndCost(pixels);
+  Choice choice = PickGreedily(costs);
+  ImproveBySwaps(costs, choice);
   std::array<std::uint8_t, kChosen> values{};
-  for (std::size_t k = 0; k < kChosen; ++k) values[k] = static_cast<std::uint8_t>(chosen[k]);
+  for (std::size_t k = 0; k < kChosen; ++k) values[k] = static_cast<std::uint8_t>(choice.chosen[k]);
   std::sort(values.begin(), values.end());
   return values;
 }

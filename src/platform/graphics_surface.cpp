@@ -84,15 +84,11 @@ void GraphicsSurface::SetLineColour(unsigned colour) {
   lineColour_ = static_cast<std::uint8_t>(colour & 15);
 }
 
-void GraphicsSurface::DrawLine(int x1, int y, int x2, int y2) {
+void GraphicsSurface::DrawLine(int x1, int y1, int x2, int y2) {
   RequireOpen();
-  // Only horizontal lines are drawn by the readers; a slanted call draws the
-  // rows between as if each were its own horizontal span.
-  const int top = std::min(y, y2);
-  const int bottom = std::max(y, y2);
   const int saved = fillColour_;
   fillColour_ = lineColour_;
-  FillBar(x1, top, x2, bottom);
+  FillBar(x1, y1, x2, y2);
   fillColour_ = static_cast<std::uint8_t>(saved);
 }
 

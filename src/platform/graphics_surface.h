@@ -39,6 +39,11 @@ class GraphicsSurface {
   /// Back to "text mode": the raster is released. Does nothing when closed.
   void CloseSurface();
   [[nodiscard]] bool IsOpen() const { return open_; }
+  /// Ends the program with the "graphics not initialised" failure when the
+  /// surface is closed, as any drawing or reading on it does; else nothing.
+  void RequireOpen() const {
+    if (!open_) GraphicsNotInitialized();
+  }
 
   /// Last column and row; 0 while closed.
   [[nodiscard]] std::int16_t LargestX() const;
@@ -59,8 +64,10 @@ class GraphicsSurface {
     Row(y)[x] = static_cast<std::uint8_t>(colour & 15);
   }
   void SetLineColour(unsigned colour);
-  /// Horizontal line from x1 to x2 (either order) on row y, clipped.
-  void DrawLine(int x1, int y, int x2, int y2);
+  /// Fills the inclusive rectangle (x1, y1)-(x2, y2), corners in either order,
+  /// in the line colour, clipped to the raster: with y1 == y2 the horizontal
+  /// line the readers once drew. The fill colour is left as it was.
+  void DrawLine(int x1, int y1, int x2, int y2);
   void SetSolidFill(unsigned colour);
   /// Inclusive rectangle in the fill colour, clipped to the raster.
   void FillBar(int x1, int y1, int x2, int y2);
@@ -88,9 +95,6 @@ class GraphicsSurface {
   }
 
  private:
-  void RequireOpen() const {
-    if (!open_) GraphicsNotInitialized();
-  }
   [[noreturn]] static void GraphicsNotInitialized();
 
   bool open_ = false;
