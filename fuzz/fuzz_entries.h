@@ -30,13 +30,23 @@ int FuzzSaveObject(const std::uint8_t* data, std::size_t size);
 int FuzzCommandEncoder(const std::uint8_t* data, std::size_t size);
 /// The RIP reading and replaying of rip2png on the input as a RIP file.
 int FuzzRipReplay(const std::uint8_t* data, std::size_t size);
+/// The full-colour decoders ("/MAP", and the formats known by signature) on
+/// the input's bytes in memory, one format each.
+int FuzzBmpDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzPcxDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzIcoDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzWebpDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzTiffDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzJpegDecoder(const std::uint8_t* data, std::size_t size);
+/// The EXIF orientation of the input as an EXIF block, and the turn it asks for.
+int FuzzExifOrientation(const std::uint8_t* data, std::size_t size);
 
 struct FuzzEntry {
   std::string_view name;  ///< the target's name: fuzz_<name>, corpus/<name>/
   FuzzEntryFunction run;
 };
 
-inline constexpr std::array<FuzzEntry, 7> kFuzzEntries{{
+inline constexpr std::array<FuzzEntry, 14> kFuzzEntries{{
     {"pcx_reader", FuzzPcxReader},
     {"bmp_reader", FuzzBmpReader},
     {"ico_reader", FuzzIcoReader},
@@ -44,6 +54,13 @@ inline constexpr std::array<FuzzEntry, 7> kFuzzEntries{{
     {"save_object", FuzzSaveObject},
     {"command_encoder", FuzzCommandEncoder},
     {"rip_replay", FuzzRipReplay},
+    {"bmp_decoder", FuzzBmpDecoder},
+    {"pcx_decoder", FuzzPcxDecoder},
+    {"ico_decoder", FuzzIcoDecoder},
+    {"webp_decoder", FuzzWebpDecoder},
+    {"tiff_decoder", FuzzTiffDecoder},
+    {"jpeg_decoder", FuzzJpegDecoder},
+    {"exif_orientation", FuzzExifOrientation},
 }};
 
 }  // namespace mosslet::fuzz

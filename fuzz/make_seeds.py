@@ -142,7 +142,37 @@ def rip_replay_seeds():
     write("rip_replay", "every-command-strict", bytes([4]) + every)
 
 
+# The full-colour decoders: the project's own small pictures of each variant.
+FORMATS = os.path.join(HERE, "..", "tests", "data", "formats")
+DECODER_PICTURES = {
+    "bmp_decoder": ["bmp1-24x16.bmp", "bmp2-24x16.bmp", "bmp4-rle-24x16.bmp", "bmp8-rle-24x16.bmp",
+                    "bmp16-565-24x16.bmp", "bmp24-os2-24x16.bmp", "bmp24-topdown-24x16.bmp",
+                    "bmp32-alpha-24x16.bmp"],
+    "pcx_decoder": ["pcx1-24x16.pcx", "pcx2-packed-24x16.pcx", "pcx1x3-24x16.pcx",
+                    "pcx8-white-24x16.pcx", "pcx24-24x16.pcx"],
+    "ico_decoder": ["ico-png-pil.ico", "ico4-mask-im.ico", "cur32-alpha.cur"],
+    "webp_decoder": ["lossless-24x16.webp", "lossy-24x16.webp", "anim-24x16.webp",
+                     "orient6-webp-30x12.webp"],
+    "tiff_decoder": ["rgb-lzw-24x16.tif", "palette-24x16.tif", "grey-24x16.tif", "pages-24x16.tif"],
+    "jpeg_decoder": ["orient6-30x12.jpg", "no-end-marker-24x16.jpg"],
+}
+
+
+def decoder_seeds():
+    for target, names in DECODER_PICTURES.items():
+        for name in names:
+            with open(os.path.join(FORMATS, name), "rb") as f:
+                write(target, name, f.read())
+    # The EXIF block of a turned photo, as its APP1 segment holds it.
+    with open(os.path.join(FORMATS, "orient6-30x12.jpg"), "rb") as f:
+        jpeg = f.read()
+    at = jpeg.index(b"Exif\0\0")
+    length = struct.unpack(">H", jpeg[at - 2:at])[0]
+    write("exif_orientation", "orient6-app1", jpeg[at:at - 2 + length])
+
+
 if __name__ == "__main__":
+    decoder_seeds()
     picture_seeds()
     save_object_seeds()
     command_encoder_seeds()

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  libpng-dev libgif-dev libjpeg-dev zlib1g-dev
+  libpng-dev libgif-dev libjpeg-dev zlib1g-dev libwebp-dev libtiff-dev libexif-dev
   # tests, benchmarks, memcheck
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # the Debian package and what it ships: dpkg-shlibdeps and file for its

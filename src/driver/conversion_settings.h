@@ -18,6 +18,7 @@ struct ConversionSettings {
   std::int16_t lineLength = 72;  // RIP line length; 0 writes one unbroken line
   bool dither = false;           // "/DITHER": error diffusion for many-colour pictures
   bool fit = false;              // "/FIT": scale large many-colour pictures to the screen
+  bool mapColours = false;       // "/MAP": BMP, PCX and icons in full colour, mapped like PNG
 };
 
 }  // namespace mosslet::driver

@@ -29,6 +29,9 @@ inline constexpr std::string_view kNoticeText =
 inline constexpr std::string_view kNotFoundSuffix = " Not Found!";
 inline constexpr std::string_view kCannotCreateSaveObject = "Cannot create Save Object";
 inline constexpr std::string_view kErrorReadingFile = "Error reading file";
+/// On standard error after the reason, when the classic reader refused a
+/// picture that "/MAP" converts.
+inline constexpr std::string_view kMapHint = "add /MAP to convert it";
 
 void PrintUsage();
 /// Prints the closing notice on stream (standard output unless told).

@@ -87,6 +87,8 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args,
       settings.dither = true;
     } else if (arg == "/FIT") {
       settings.fit = true;
+    } else if (arg == "/MAP") {
+      settings.mapColours = true;
     } else if (head == "/LINE=") {
       const auto number = ParseSwitchNumber(value);
       const std::int16_t length = number ? Low16(*number) : std::int16_t{0};

@@ -31,16 +31,51 @@ void PrintLine(std::string_view text) {
   std::fputc('\n', messages);
 }
 
-// The readers of the old formats first, by name and then by content; a picture
-// that none of them claims goes to the PNG, GIF and JPEG readers.
-PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string& inputName,
-                           const ConversionSettings& settings) {
-  if (imaging::DetectPictureFormat(inputName) == imaging::PictureFormat::kUnknown &&
-      modern::DetectModernFormat(inputName) != modern::ModernFormat::kNone) {
-    const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit};
-    return modern::DrawModernPicture(surface, inputName, options);
+modern::ModernFormat FullColourFormat(imaging::PictureFormat format) {
+  switch (format) {
+    case imaging::PictureFormat::kBmp:
+      return modern::ModernFormat::kBmp;
+    case imaging::PictureFormat::kPcx:
+      return modern::ModernFormat::kPcx;
+    case imaging::PictureFormat::kIco:
+      return modern::ModernFormat::kIco;
+    case imaging::PictureFormat::kUnknown:
+      break;
   }
-  return imaging::ReadPicture(surface, inputName);
+  return modern::ModernFormat::kNone;
+}
+
+// The readers of the old formats first, by name and then by content; a picture
+// that none of them claims goes to the full-colour readers by its signature.
+// With "/MAP" the old formats (and cursors) go to the full-colour readers too,
+// chosen the same way. mapWouldRead: the classic reader refused a picture
+// that "/MAP" takes.
+PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string& inputName,
+                           const ConversionSettings& settings, bool& mapWouldRead) {
+  mapWouldRead = false;
+  imaging::PictureFormat classic = imaging::DetectPictureFormat(inputName);
+  modern::ModernFormat fullColour = modern::ModernFormat::kNone;
+  if (classic != imaging::PictureFormat::kUnknown) {
+    if (settings.mapColours) fullColour = FullColourFormat(classic);
+  } else if (modern::IsCursorFile(inputName)) {
+    // A cursor is an icon that the classic reader never claims.
+    classic = imaging::PictureFormat::kIco;
+    if (settings.mapColours) fullColour = modern::ModernFormat::kIco;
+  } else {
+    fullColour = modern::DetectModernFormat(inputName);
+  }
+  if (fullColour != modern::ModernFormat::kNone) {
+    const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit,
+                                        fullColour};
+    std::string warning;
+    const PictureOutcome outcome = modern::DrawModernPicture(surface, inputName, options, &warning);
+    if (!warning.empty()) PrintReason(warning);
+    return outcome;
+  }
+  const PictureOutcome outcome = imaging::ReadPicture(surface, inputName);
+  mapWouldRead = outcome.result != 0 && classic != imaging::PictureFormat::kUnknown &&
+                 modern::FullColourDecodes(inputName, FullColourFormat(classic));
+  return outcome;
 }
 
 }  // namespace
@@ -89,13 +124,16 @@ int RunConversion(std::span<const std::string_view> args) {
 
   HeldInput heldInput;
   const std::string holdFailure = heldInput.Hold(inputName);
-  const PictureOutcome picture =
-      holdFailure.empty() ? DrawPicture(surface, inputName, settings) : PictureOutcome{1, 0, 0};
+  bool mapWouldRead = false;
+  const PictureOutcome picture = holdFailure.empty()
+                                     ? DrawPicture(surface, inputName, settings, mapWouldRead)
+                                     : PictureOutcome{1, 0, 0};
   if (picture.result != 0) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
     PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture) : holdFailure);
+    if (mapWouldRead) PrintReason(kMapHint);
     return kExitFailure;
   }
 

@@ -62,9 +62,17 @@ std::string PictureKindOfContent(const std::string& name) {
       return "a GIF picture";
     case modern::ModernFormat::kJpeg:
       return "a JPEG picture";
+    case modern::ModernFormat::kWebp:
+      return "a WebP picture";
+    case modern::ModernFormat::kTiff:
+      return "a TIFF picture";
+    case modern::ModernFormat::kBmp:
+    case modern::ModernFormat::kPcx:
+    case modern::ModernFormat::kIco:  // never found by signature
     case modern::ModernFormat::kNone:
       break;
   }
+  if (head.size() == 4 && head == std::string("\0\0\2\0", 4)) return "a cursor";
   return {};
 }
 
@@ -252,7 +260,7 @@ std::string ReadFailureReason(const std::string& input, const PictureOutcome& pi
       break;
     case kModernDecodeError:
       why =
-          "a PNG, GIF or JPEG file its reader does not accept (corrupt or an unsupported "
+          "a picture file its full-colour reader does not accept (corrupt or an unsupported "
           "variant)";
       break;
     case kModernTooLarge: {
@@ -265,7 +273,7 @@ std::string ReadFailureReason(const std::string& input, const PictureOutcome& pi
       break;
     }
     case kResultUnknownFormat:
-      why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF or JPEG)";
+      why = "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF, JPEG, WebP or TIFF)";
       break;
     case kResultShortRead:
     case kResultStreamEndOfFile:

@@ -35,7 +35,10 @@ PictureFormat FormatByContent(const std::string& name) {
 }  // namespace
 
 PictureFormat DetectPictureFormat(const std::string& inputName) {
-  const std::string upper = UpperCased(inputName);
+  // The file's own name: a folder such as ~/.icons/ says nothing of its pictures.
+  const std::size_t slash = inputName.rfind('/');
+  const std::string upper =
+      UpperCased(slash == std::string::npos ? inputName : inputName.substr(slash + 1));
   if (upper.find(".BMP") != std::string::npos) return PictureFormat::kBmp;
   if (upper.find(".PCX") != std::string::npos) return PictureFormat::kPcx;
   if (upper.find(".ICO") != std::string::npos) return PictureFormat::kIco;

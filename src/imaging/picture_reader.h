@@ -13,7 +13,8 @@ namespace mosslet::imaging {
 enum class PictureFormat { kBmp, kPcx, kIco, kUnknown };
 
 /// The reader a name selects: the first of ".BMP", ".PCX", ".ICO" (tested in
-/// that order) found anywhere in the upper-cased name; otherwise the file's
+/// that order) found anywhere in the upper-cased file name (the part after the
+/// last "/", so folders do not count); otherwise the file's
 /// first bytes ("BM", PCX manufacturer byte 10, icon header 0 0 1 0);
 /// otherwise (also when the file cannot be read) kUnknown.
 [[nodiscard]] PictureFormat DetectPictureFormat(const std::string& inputName);

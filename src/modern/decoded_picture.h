@@ -1,6 +1,6 @@
 #pragma once
-// What the three decoders hand over: a whole picture in memory, either as
-// palette indexes or as 8-bit RGB, transparency already composited over black.
+// What the decoders hand over: a whole picture in memory, either as palette
+// indexes or as 8-bit RGB, transparency already composited over black.
 
 #include <array>
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "modern/modern_reader.h"
 
 namespace mosslet::modern::detail {
 
@@ -27,11 +29,20 @@ struct DecodedPicture {
   std::vector<std::uint8_t> indexes;
   std::vector<Rgb> palette;
   std::vector<Rgb> pixels;
+  /// EXIF orientation as stored (1 upright, 2 to 8 mirrored and/or turned);
+  /// ApplyOrientation turns the picture upright and sets it to 1.
+  int orientation = 1;
+  /// Something the decoder forgave in the file, for standard error; empty when none.
+  std::string warning;
 };
 
 /// True when width x height is within kMaxModernPixels (checked by division, so
 /// nothing overflows) and neither is 0.
 [[nodiscard]] bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height);
+/// Lowers the pixel bound of PictureSizeAllowed for this process (never raises
+/// it past kMaxModernPixels): the fuzzers' memory limit is below what a
+/// largest picture needs.
+void LimitPicturePixels(std::uint64_t pixels);
 
 /// Reads the whole file. 0, a DOS error code, or kModernTooLarge.
 [[nodiscard]] std::uint16_t ReadWholeFile(const std::string& fileName,
@@ -46,8 +57,52 @@ struct DecodedPicture {
 [[nodiscard]] std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes,
                                        DecodedPicture& picture);
 
-/// Reads the file and decodes it by its signature: 0 or a result code of
-/// DrawModernPicture (kModernDecodeError for a file of no known signature).
+/// A WebP picture, or the first frame of an animated one.
+[[nodiscard]] std::uint16_t DecodeWebp(std::span<const std::uint8_t> bytes,
+                                       DecodedPicture& picture);
+/// The first page of a TIFF file.
+[[nodiscard]] std::uint16_t DecodeTiff(std::span<const std::uint8_t> bytes,
+                                       DecodedPicture& picture);
+/// A BMP file of any bit depth, compression and header.
+[[nodiscard]] std::uint16_t DecodeBmp(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+/// A device-independent bitmap: `bytes` begins with its information header;
+/// pixelOffset is where its pixels start in `bytes` (0: right after the
+/// palette). An icon's bitmap is twice its height and ends in its AND mask,
+/// whose set bits show black.
+[[nodiscard]] std::uint16_t DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset,
+                                      bool icon, DecodedPicture& picture);
+/// A PCX picture of any of its colour layouts.
+[[nodiscard]] std::uint16_t DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+/// The image of an icon or cursor file that suits a screen of the given size best.
+[[nodiscard]] std::uint16_t DecodeIco(std::span<const std::uint8_t> bytes,
+                                      std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                      DecodedPicture& picture);
+
+/// Turns the AND mask of an icon's bitmap (rows bottom first, maskRowBytes
+/// each) into black pixels; an indexed picture with any becomes RGB.
+void ApplyIconMask(std::span<const std::uint8_t> mask, std::uint64_t maskRowBytes,
+                   DecodedPicture& picture);
+
+/// The orientation value (1 to 8) of an EXIF block, with or without its
+/// "Exif" header; 1 when it has none or cannot be read.
+[[nodiscard]] int ExifOrientation(std::span<const std::uint8_t> exif);
+/// Turns or mirrors the picture as its orientation says.
+void ApplyOrientation(DecodedPicture& picture);
+
+/// Decodes in-memory bytes by `format`, or by their signature when that is kNone;
+/// the picture keeps its stored orientation.
+[[nodiscard]] std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, ModernFormat format,
+                                        std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                        DecodedPicture& picture);
+
+/// Reads the file and decodes it by `format`, or by its signature when that is
+/// ModernFormat::kNone: 0 or a result code of DrawModernPicture
+/// (kModernDecodeError for a file of no known signature). Icons choose their
+/// image for a screen of screenWidth x screenHeight. The picture comes upright.
+[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, ModernFormat format,
+                                       std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                       DecodedPicture& picture);
+/// The same by the file's signature, for a 640 x 480 screen.
 [[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture);
 
 /// RGB of every pixel of an indexed picture; indexes beyond the palette are black.

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -29,6 +30,9 @@ struct JpegContext {
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   std::uint16_t failure = 0;
+  // Decoding bytes we ended with an end marker of our own: any sign that the
+  // data itself ran short then fails the picture.
+  bool endAdded = false;
   jpeg_decompress_struct info{};
   std::vector<JSAMPLE> row;
 };
@@ -49,7 +53,9 @@ JpegContext& ContextOf(j_common_ptr common) {
 // Warnings pass quietly (a viewer shows such files), except the one that says
 // the data ran out: the decoder would fill the rest of the picture with grey.
 void OnMessage(j_common_ptr common, int level) {
-  if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) {
+  const int code = common->err->msg_code;
+  if (level < 0 &&
+      (code == JWRN_JPEG_EOF || (ContextOf(common).endAdded && code == JWRN_HIT_MARKER))) {
     JpegContext& context = ContextOf(common);
     context.failure = kModernTruncated;
     std::longjmp(context.jump, 1);
@@ -76,7 +82,15 @@ std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes
   info.mem->max_memory_to_use = kMaxJpegWorkingMemory;
   info.progress = &context.progress;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   (void)jpeg_read_header(&info, TRUE);
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+        std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+      picture.orientation = ExifOrientation({marker->data, marker->data_length});
+      break;
+    }
+  }
   if (!PictureSizeAllowed(info.image_width, info.image_height)) return kModernTooLarge;
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -113,14 +127,23 @@ std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes
     }
   }
   (void)jpeg_finish_decompress(&info);
+  if (context.endAdded && info.progressive_mode != 0) {
+    // A progressive file cut between two scans decodes without complaint, only
+    // coarser: with our end marker, every coefficient must have had its last
+    // refinement.
+    for (int component = 0; component < info.num_components; ++component) {
+      for (int k = 0; k < DCTSIZE2; ++k) {
+        if (info.coef_bits == nullptr || info.coef_bits[component][k] != 0) return kModernTruncated;
+      }
+    }
+  }
   return 0;
 }
 
-}  // namespace
-
-std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
-  if (bytes.empty()) return kModernTruncated;
+std::uint16_t DecodeWhole(std::span<const std::uint8_t> bytes, bool endAdded,
+                          DecodedPicture& picture) {
   auto context = std::make_unique<JpegContext>();
+  context->endAdded = endAdded;
   context->info.err = jpeg_std_error(&context->errors);
   context->info.client_data = context.get();
   context->errors.error_exit = JumpOnError;
@@ -134,6 +157,27 @@ std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& pi
   }
   jpeg_destroy_decompress(&context->info);
   return result;
+}
+
+bool EndsWithEndMarker(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[bytes.size() - 2] == 0xFF && bytes.back() == 0xD9;
+}
+
+}  // namespace
+
+std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+  if (bytes.empty()) return kModernTruncated;
+  const std::uint16_t result = DecodeWhole(bytes, false, picture);
+  if (result != kModernTruncated || EndsWithEndMarker(bytes)) return result;
+  // Cameras and cut downloads leave files that lack only the end marker: with
+  // one added, such a file decodes with no sign of missing data.
+  std::vector<std::uint8_t> ended(bytes.begin(), bytes.end());
+  ended.push_back(0xFF);
+  ended.push_back(0xD9);
+  picture = DecodedPicture{};
+  if (DecodeWhole(ended, true, picture) != 0) return kModernTruncated;
+  picture.warning = "the JPEG file has no end marker; decoded as if it had one";
+  return 0;
 }
 
 }  // namespace mosslet::modern::detail

@@ -28,16 +28,32 @@ ModernFormat FormatOf(std::span<const std::uint8_t> head) {
   constexpr std::array<std::uint8_t, 6> kGif87 = {'G', 'I', 'F', '8', '7', 'a'};
   constexpr std::array<std::uint8_t, 6> kGif89 = {'G', 'I', 'F', '8', '9', 'a'};
   constexpr std::array<std::uint8_t, 3> kJpeg = {0xFF, 0xD8, 0xFF};
+  constexpr std::array<std::uint8_t, 4> kRiff = {'R', 'I', 'F', 'F'};
+  constexpr std::array<std::uint8_t, 4> kWebp = {'W', 'E', 'B', 'P'};
+  constexpr std::array<std::uint8_t, 4> kTiffIntel = {'I', 'I', 42, 0};
+  constexpr std::array<std::uint8_t, 4> kTiffMotorola = {'M', 'M', 0, 42};
+  constexpr std::array<std::uint8_t, 4> kBigTiffIntel = {'I', 'I', 43, 0};
+  constexpr std::array<std::uint8_t, 4> kBigTiffMotorola = {'M', 'M', 0, 43};
   if (startsWith(kPngSignature)) return ModernFormat::kPng;
   if (startsWith(kGif87) || startsWith(kGif89)) return ModernFormat::kGif;
   if (startsWith(kJpeg)) return ModernFormat::kJpeg;
+  if (startsWith(kRiff) && head.size() >= 12 &&
+      std::equal(kWebp.begin(), kWebp.end(), head.begin() + 8)) {
+    return ModernFormat::kWebp;
+  }
+  if (startsWith(kTiffIntel) || startsWith(kTiffMotorola) || startsWith(kBigTiffIntel) ||
+      startsWith(kBigTiffMotorola)) {
+    return ModernFormat::kTiff;
+  }
   return ModernFormat::kNone;
 }
 
-// The palette of a picture that keeps its indexes: every pixel uses one of
-// the first min(entries, 16) entries. Empty when the picture cannot keep them.
-std::vector<Rgb> KeptPalette(const DecodedPicture& picture) {
-  if (!picture.indexed) return {};
+// The palette of a picture that keeps its indexes: one drawn with its own
+// palette ("/PAL") whose pixels all use one of the first min(entries, 16)
+// entries. Empty when the picture cannot keep them; without its palette
+// loaded, a picture's indexes would show the default colours.
+std::vector<Rgb> KeptPalette(const DecodedPicture& picture, const ModernOptions& options) {
+  if (!picture.indexed || !options.writePalette) return {};
   const std::size_t usable = std::min<std::size_t>(picture.palette.size(), 16);
   const auto largest = std::max_element(picture.indexes.begin(), picture.indexes.end());
   if (largest == picture.indexes.end() || *largest >= usable) return {};
@@ -93,7 +109,7 @@ PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& p
                           std::min(drawn.height, screen.height)};
   const PictureOutcome outcome{kResultOk, Saturate16(drawn.width), Saturate16(drawn.height)};
 
-  const std::vector<Rgb> kept = KeptPalette(picture);
+  const std::vector<Rgb> kept = KeptPalette(picture, options);
   if (!kept.empty() && drawn == original) {
     DrawIndexes(surface, Crop(picture.indexes, original, shown), shown);
     LoadFilePalette(surface, kept);
@@ -141,46 +157,98 @@ PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& p
 
 namespace detail {
 
-std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture) {
-  std::vector<std::uint8_t> bytes;
-  if (const std::uint16_t read = ReadWholeFile(fileName, bytes); read != 0) return read;
-  switch (FormatOf(bytes)) {
+std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, ModernFormat format,
+                          std::uint32_t screenWidth, std::uint32_t screenHeight,
+                          DecodedPicture& picture) {
+  switch (format == ModernFormat::kNone ? FormatOf(bytes) : format) {
     case ModernFormat::kPng:
       return DecodePng(bytes, picture);
     case ModernFormat::kGif:
       return DecodeGif(bytes, picture);
     case ModernFormat::kJpeg:
       return DecodeJpeg(bytes, picture);
+    case ModernFormat::kWebp:
+      return DecodeWebp(bytes, picture);
+    case ModernFormat::kTiff:
+      return DecodeTiff(bytes, picture);
+    case ModernFormat::kBmp:
+      return DecodeBmp(bytes, picture);
+    case ModernFormat::kPcx:
+      return DecodePcx(bytes, picture);
+    case ModernFormat::kIco:
+      return DecodeIco(bytes, screenWidth, screenHeight, picture);
     case ModernFormat::kNone:
       break;
   }
   return kModernDecodeError;
 }
 
+std::uint16_t DecodeFile(const std::string& fileName, ModernFormat format,
+                         std::uint32_t screenWidth, std::uint32_t screenHeight,
+                         DecodedPicture& picture) {
+  std::vector<std::uint8_t> bytes;
+  if (const std::uint16_t read = ReadWholeFile(fileName, bytes); read != 0) return read;
+  const std::uint16_t result = DecodeBytes(bytes, format, screenWidth, screenHeight, picture);
+  if (result == 0) ApplyOrientation(picture);
+  return result;
+}
+
+std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture) {
+  return DecodeFile(fileName, ModernFormat::kNone, 640, 480, picture);
+}
+
 }  // namespace detail
 
-ModernFormat DetectModernFormat(const std::string& fileName) {
+namespace {
+
+// The first bytes of the file, as many as it has up to 12; empty when it cannot be read.
+std::vector<std::uint8_t> FileHead(const std::string& fileName) {
   std::int16_t handle = -1;
-  if (platform::DosOpen(fileName, platform::kDosOpenRead, handle) != 0) return ModernFormat::kNone;
-  std::array<std::uint8_t, kPngSignature.size()> head{};
+  if (platform::DosOpen(fileName, platform::kDosOpenRead, handle) != 0) return {};
+  std::vector<std::uint8_t> head(12);
   std::uint16_t got = 0;
   const std::uint16_t read =
       platform::DosRead(handle, head.data(), static_cast<std::uint16_t>(head.size()), got);
   (void)platform::DosClose(handle);
-  if (read != 0) return ModernFormat::kNone;
-  return FormatOf(std::span<const std::uint8_t>(head.data(), got));
+  head.resize(read == 0 ? got : 0);
+  return head;
+}
+
+}  // namespace
+
+ModernFormat DetectModernFormat(const std::string& fileName) {
+  return FormatOf(FileHead(fileName));
+}
+
+bool IsCursorFile(const std::string& fileName) {
+  const std::vector<std::uint8_t> head = FileHead(fileName);
+  return head.size() >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 2 && head[3] == 0;
 }
 
 PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::string& fileName,
-                                 const ModernOptions& options) {
+                                 const ModernOptions& options, std::string* warning) {
+  if (warning != nullptr) warning->clear();
   try {
     DecodedPicture picture;
-    if (const std::uint16_t result = detail::DecodeFile(fileName, picture); result != 0) {
+    if (const std::uint16_t result = detail::DecodeFile(
+            fileName, options.format, static_cast<std::uint32_t>(surface.Width()),
+            static_cast<std::uint32_t>(surface.Height()), picture);
+        result != 0) {
       return PictureOutcome{result, 0, 0};
     }
+    if (warning != nullptr) *warning = std::move(picture.warning);
     return DrawDecoded(surface, picture, options);
   } catch (const std::bad_alloc&) {
     return PictureOutcome{kModernTooLarge, 0, 0};
+  }
+}
+
+bool FullColourDecodes(const std::string& fileName, ModernFormat format) {
+  try {
+    DecodedPicture picture;
+    return detail::DecodeFile(fileName, format, 640, 480, picture) == 0;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// PNG, GIF and JPEG pictures drawn on the 16-colour surface: decoded by the
-// system libraries, optionally fitted to the surface, and mapped to colours a
-// RIP terminal shows exactly.
+// Pictures in full colour drawn on the 16-colour surface: PNG, GIF, JPEG, WebP
+// and TIFF decoded by the system libraries, BMP, PCX and icons by our own
+// decoders (for "/MAP"), optionally fitted to the surface, and mapped to
+// colours a RIP terminal shows exactly.
 
 #include <cstdint>
 #include <string>
@@ -11,33 +12,48 @@
 
 namespace mosslet::modern {
 
-enum class ModernFormat { kNone, kPng, kGif, kJpeg };
+enum class ModernFormat { kNone, kPng, kGif, kJpeg, kWebp, kTiff, kBmp, kPcx, kIco };
 
 /// Largest picture decoded, in pixels (width times height), and largest file read.
 inline constexpr std::uint64_t kMaxModernPixels = std::uint64_t{1} << 25;
 inline constexpr std::uint64_t kMaxModernFileBytes = std::uint64_t{1} << 28;
 
-/// Recognises PNG, GIF and JPEG by their signatures (first bytes); kNone otherwise or when
-/// unreadable.
+/// Recognises PNG, GIF, JPEG, WebP and TIFF by their signatures (first bytes);
+/// kNone otherwise or when unreadable. BMP, PCX and icons are left to the
+/// classic readers' choice.
 [[nodiscard]] ModernFormat DetectModernFormat(const std::string& fileName);
 
 struct ModernOptions {
   bool writePalette = false;  // pick the 16 EGA colours for this picture and load them
   bool dither = false;        // error diffusion instead of the nearest colour
   bool fit = false;           // scale a picture larger than the surface down to fit
+  /// The decoder to use; kNone chooses by the file's signature.
+  ModernFormat format = ModernFormat::kNone;
 };
 
-/// Decodes the picture and draws it at (0,0) on the open surface, clipped to it.
-/// A paletted picture whose pixels all use its first 16 entries keeps its indexes
-/// and loads those entries (components / 4); any other picture is mapped to the
-/// standard EGA colours, or with writePalette to 16 of the 64 EGA colours, which
-/// are loaded into slots 0..15. Transparent pixels show black.
+/// Decodes the picture, turns it upright by its EXIF orientation, and draws it at
+/// (0,0) on the open surface, clipped to it. With writePalette, a paletted picture
+/// whose pixels all use its first 16 entries keeps its indexes and loads those
+/// entries (components / 4); any other picture with writePalette is mapped to 16
+/// of the 64 EGA colours, which are loaded into slots 0..15, and every picture
+/// without it to the standard EGA colours. Transparent pixels show black.
 /// result: 0 on success, otherwise kModernTruncated, kModernDecodeError,
 /// kModernTooLarge or a DOS error code; on failure
 /// nothing is drawn and the palette is untouched. width/height: the size drawn
-/// (after fitting), not clamped to the surface, saturated at 65535.
+/// (after fitting), not clamped to the surface, saturated at 65535. When
+/// `warning` is given, it receives what the decoder forgave in the file (a JPEG
+/// without its end marker), for standard error, or is emptied.
 [[nodiscard]] PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface,
                                                const std::string& fileName,
-                                               const ModernOptions& options);
+                                               const ModernOptions& options,
+                                               std::string* warning = nullptr);
+
+/// True when the file begins as a cursor does (0, 0, 2, 0): an icon file of
+/// type 2, which only the full-colour icon decoder reads.
+[[nodiscard]] bool IsCursorFile(const std::string& fileName);
+
+/// True when the full-colour decoder of `format` (kBmp, kPcx, kIco, as "/MAP"
+/// uses them) reads the file: what tells a refused picture that "/MAP" takes.
+[[nodiscard]] bool FullColourDecodes(const std::string& fileName, ModernFormat format);
 
 }  // namespace mosslet::modern

@@ -7,10 +7,16 @@
 
 namespace mosslet::modern::detail {
 
+namespace {
+std::uint64_t pixelLimit = kMaxModernPixels;
+}  // namespace
+
 bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height) {
   if (width == 0 || height == 0) return false;
-  return width <= kMaxModernPixels / height;
+  return width <= pixelLimit / height;
 }
+
+void LimitPicturePixels(std::uint64_t pixels) { pixelLimit = std::min(pixels, kMaxModernPixels); }
 
 std::uint16_t ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
   std::int16_t handle = -1;

@@ -100,7 +100,12 @@ std::uint16_t ReadPng(PngContext& context, DecodedPicture& picture) {
   }
   png_read_image(context.png, context.rows.data());
   // The chunks after the pixels, up to the end marker: a cut file fails here.
-  png_read_end(context.png, nullptr);
+  png_read_end(context.png, context.info);
+  png_uint_32 exifSize = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(context.png, context.info, &exifSize, &exif) != 0 && exif != nullptr) {
+    picture.orientation = ExifOrientation({exif, exifSize});
+  }
   picture.width = width;
   picture.height = height;
   return 0;

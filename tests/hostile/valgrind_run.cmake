@@ -15,7 +15,7 @@ if(NOT result STREQUAL "${EXPECT_EXIT}")
   message(FATAL_ERROR "exit ${result}, expected ${EXPECT_EXIT} (99 means valgrind found errors)\n"
                       "stdout:\n${output}\nstderr:\n${errors}")
 endif()
-# The program's own reason for a refused picture is no finding of valgrind's.
+# The program's own reasons and hints ("mosslet: ...") are not valgrind's.
 string(REGEX REPLACE "(^|\n)mosslet: [^\n]*" "" errors "${errors}")
 string(STRIP "${errors}" errors)
 if(NOT errors STREQUAL "")

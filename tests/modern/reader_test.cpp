@@ -130,7 +130,7 @@ TEST(DetectModernFormat, MissingFileIsNone) {
   EXPECT_EQ(DetectModernFormat(DataPath("no-such-picture.png")), ModernFormat::kNone);
 }
 
-// ---- paletted pictures keep their indexes ----
+// ---- paletted pictures drawn with /PAL keep their indexes ----
 
 class KeptIndexes : public ::testing::TestWithParam<ModernOptions> {};
 
@@ -163,10 +163,10 @@ TEST_P(KeptIndexes, SixteenColourPngIndexForIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnySwitches, KeptIndexes,
-                         ::testing::Values(ModernOptions{}, ModernOptions{true, false, false},
-                                           ModernOptions{false, true, false},
+                         ::testing::Values(ModernOptions{true, false, false},
+                                           ModernOptions{true, true, false},
                                            ModernOptions{true, true, true},
-                                           ModernOptions{false, false, true}));
+                                           ModernOptions{true, false, true}));
 
 TEST(KeptIndexes, ShortPaletteLoadsOnlyItsEntries) {
   // Five entries, the first transparent: it loads as black, slots 5..15 stay.
@@ -174,7 +174,8 @@ TEST(KeptIndexes, ShortPaletteLoadsOnlyItsEntries) {
   const std::vector<Rgb> palette = PngPalette(bytes);
   ASSERT_EQ(palette.size(), 5u);
   GraphicsSurface surface = Opened();
-  ASSERT_EQ(DrawModernPicture(surface, DataPath("pal-trns-8x8.png"), {}).result, 0);
+  ASSERT_EQ(DrawModernPicture(surface, DataPath("pal-trns-8x8.png"), ModernOptions{true}).result,
+            0);
   ExpectShowsTruth(surface, ReadPpm(DataPath("pal-trns-8x8.ppm")));
   EXPECT_EQ(surface.ColourRegister(0), (PaletteTriple{0, 0, 0}));
   for (unsigned i = 1; i < 5; ++i) EXPECT_EQ(surface.ColourRegister(i), SixBits(palette[i]));
@@ -192,7 +193,8 @@ class GifPictures : public ::testing::TestWithParam<GifCase> {};
 
 TEST_P(GifPictures, ShowTheirFirstFrameInTheirOwnColours) {
   GraphicsSurface surface = Opened();
-  const PictureOutcome outcome = DrawModernPicture(surface, DataPath(GetParam().file), {});
+  const PictureOutcome outcome =
+      DrawModernPicture(surface, DataPath(GetParam().file), ModernOptions{true});
   ASSERT_EQ(outcome.result, 0);
   const testing::Truth truth = ReadPpm(DataPath(GetParam().truth));
   EXPECT_EQ(outcome.width, truth.width);
@@ -214,7 +216,7 @@ TEST(KeptIndexes, FittedPalettedPictureMapsBackToItsOwnColours) {
   ASSERT_EQ(palette.size(), 4u);
   GraphicsSurface surface = Opened();
   const PictureOutcome outcome =
-      DrawModernPicture(surface, DataPath("pal4-1280x700.png"), ModernOptions{false, false, true});
+      DrawModernPicture(surface, DataPath("pal4-1280x700.png"), ModernOptions{true, false, true});
   ASSERT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.width, 640);
   EXPECT_EQ(outcome.height, 255);
@@ -468,14 +470,15 @@ TEST(BrokenFiles, NoPictureAtAll) {
 }
 
 // Every cut of a good file fails cleanly. A GIF may lose its final trailer
-// byte: its first frame is whole without it.
+// byte: its first frame is whole without it; a JPEG its end marker (below).
 class CutFiles : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CutFiles, EveryPrefixFails) {
   const std::vector<std::uint8_t> whole = ReadBytes(DataPath(GetParam()));
   ASSERT_FALSE(whole.empty());
-  const bool gif = std::string(GetParam()).ends_with(".gif");
-  const std::size_t longest = whole.size() - (gif ? 2 : 1);
+  const std::string name = GetParam();
+  const std::size_t spared = name.ends_with(".gif") ? 2 : name.ends_with(".jpg") ? 3 : 1;
+  const std::size_t longest = whole.size() - spared;
   for (std::size_t length = 0; length <= longest; ++length) {
     const ScratchFile file(
         GetParam(), std::vector<std::uint8_t>(whole.begin(),

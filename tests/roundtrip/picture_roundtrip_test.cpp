@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,7 @@
 
 #include "generated_picture.h"
 #include "imaging/picture_reader.h"
+#include "modern/modern_reader.h"
 #include "roundtrip_support.h"
 
 extern char** environ;
@@ -222,6 +224,101 @@ INSTANTIATE_TEST_SUITE_P(
                     {"/S4", "/PAL", "/LINE=21"},
                     kEga}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// ---------------------------------------------------------------------------
+// Pictures in full colour: "/MAP" on every BMP, PCX and icon variant, and the
+// other formats by their signature, through the real program, replay to what
+// the full-colour reader draws in process.
+
+struct MapCase {
+  const char* file;  // in tests/data/formats
+  std::vector<std::string> switches;
+  Screen screen;
+};
+
+std::ostream& operator<<(std::ostream& out, const MapCase& c) { return out << c.file; }
+
+modern::ModernFormat FullColourFormat(const fs::path& file, bool map) {
+  if (!map) return modern::ModernFormat::kNone;
+  switch (imaging::DetectPictureFormat(file.string())) {
+    case imaging::PictureFormat::kBmp:
+      return modern::ModernFormat::kBmp;
+    case imaging::PictureFormat::kPcx:
+      return modern::ModernFormat::kPcx;
+    case imaging::PictureFormat::kIco:
+      return modern::ModernFormat::kIco;
+    case imaging::PictureFormat::kUnknown:
+      break;
+  }
+  return modern::IsCursorFile(file.string()) ? modern::ModernFormat::kIco
+                                             : modern::ModernFormat::kNone;
+}
+
+class MapRoundTrip : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapRoundTrip, ReplaysToWhatTheFullColourReaderDrew) {
+  const MapCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const fs::path input = dir.Path() / c.file;
+  fs::copy_file(fs::path(MOSSLET_TEST_DATA_DIR) / "formats" / c.file, input);
+  const auto has = [&c](const char* name) {
+    return std::find(c.switches.begin(), c.switches.end(), name) != c.switches.end();
+  };
+  Loaded loaded;
+  ASSERT_TRUE(loaded.surface.OpenSurface(c.screen.driver, c.screen.graphicsMode));
+  const modern::ModernOptions options{has("/PAL"), has("/DITHER"), has("/FIT"),
+                                      FullColourFormat(input, has("/MAP"))};
+  const PictureOutcome outcome = modern::DrawModernPicture(loaded.surface, input.string(), options);
+  ASSERT_EQ(outcome.result, 0);
+  loaded.width = std::min<std::uint16_t>(outcome.width, 640);
+  loaded.height =
+      std::min<std::uint16_t>(outcome.height, static_cast<std::uint16_t>(c.screen.height));
+  const Expected expected = FromSurface(loaded);
+  ASSERT_GE(DistinctColours(expected), 2u);
+
+  const fs::path output = dir.Path() / "out.rip";
+  std::vector<std::string> args = {input.string(), output.string()};
+  args.insert(args.end(), c.switches.begin(), c.switches.end());
+  ASSERT_EQ(RunMosslet(args), 0);
+  EXPECT_TRUE(ReplaysTo(ReadAll(output), c.screen.mode, expected, has("/PAL")));
+}
+
+const std::vector<std::string> kMap = {"/MAP"};
+const std::vector<std::string> kMapPal = {"/MAP", "/PAL", "/S4"};
+const std::vector<std::string> kMapDither = {"/MAP", "/DITHER", "/S2"};
+const std::vector<std::string> kMapAll = {"/MAP", "/PAL", "/DITHER", "/FIT", "/S3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    RoundTrip, MapRoundTrip,
+    ::testing::Values(
+        MapCase{"bmp1-24x16.bmp", kMap, kEga}, MapCase{"bmp2-24x16.bmp", kMapPal, kEga},
+        MapCase{"bmp4-24x16.bmp", kMapPal, kVga200}, MapCase{"bmp8-many-24x16.bmp", kMapAll, kEga},
+        MapCase{"bmp16-565-24x16.bmp", kMapDither, kEga},
+        MapCase{"bmp16-555-24x16.bmp", kMap, kVga480}, MapCase{"bmp24-24x16.bmp", kMapPal, kEga},
+        MapCase{"bmp32-24x16.bmp", kMapDither, kEga},
+        MapCase{"bmp32-alpha-24x16.bmp", kMapAll, kEga},
+        MapCase{"bmp8-rle-24x16.bmp", kMapPal, kEga}, MapCase{"bmp4-rle-24x16.bmp", kMap, kEga},
+        MapCase{"bmp24-os2-24x16.bmp", kMapDither, kEga},
+        MapCase{"bmp8-os2-24x16.bmp", kMapPal, kEga},
+        MapCase{"bmp24-topdown-24x16.bmp", kMap, kEga}, MapCase{"pcx1-24x16.pcx", kMap, kEga},
+        MapCase{"pcx2-packed-24x16.pcx", kMapPal, kEga},
+        MapCase{"pcx1x2-24x16.pcx", kMapDither, kEga}, MapCase{"pcx1x3-24x16.pcx", kMapPal, kEga},
+        MapCase{"pcx4-packed-24x16.pcx", kMap, kEga}, MapCase{"pcx1x4-24x16.pcx", kMapAll, kEga},
+        MapCase{"pcx8-many-24x16.pcx", kMapPal, kVga480},
+        MapCase{"pcx8-white-24x16.pcx", kMap, kEga}, MapCase{"pcx24-24x16.pcx", kMapDither, kEga},
+        MapCase{"ico-sizes-im.ico", kMapPal, kEga}, MapCase{"ico-png-pil.ico", kMap, kVga200},
+        MapCase{"ico32-alpha-im.ico", kMapAll, kEga}, MapCase{"ico4-mask-im.ico", kMapPal, kEga},
+        MapCase{"cur32-alpha.cur", kMap, kEga}, MapCase{"lossless-24x16.webp", {"/PAL"}, kEga},
+        MapCase{"anim-24x16.webp", {}, kEga}, MapCase{"rgba-24x16.tif", {"/DITHER"}, kEga},
+        MapCase{"pages-24x16.tif", {"/PAL", "/S4"}, kEga},
+        MapCase{"orient6-30x12.jpg", {"/PAL", "/S2"}, kEga},
+        MapCase{"no-end-marker-24x16.jpg", {}, kEga}),
+    [](const auto& testInfo) {
+      std::string name = TestName(testInfo.param.file);
+      for (const std::string& s : testInfo.param.switches) name += TestName(s.c_str());
+      return name + "_" + testInfo.param.screen.name;
+    });
 
 }  // namespace
 }  // namespace mosslet::testing

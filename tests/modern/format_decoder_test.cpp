@@ -1,0 +1,273 @@
+// The full-colour decoders of every BMP, PCX, icon, WebP and TIFF variant,
+// and the orientation of photos, against ImageMagick's decoding of the same
+// files (tests/modern/make_format_pictures.py says how each was written).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "modern/decoded_picture.h"
+#include "modern/modern_reader.h"
+#include "modern_test_support.h"
+
+namespace mosslet::modern {
+namespace {
+
+using detail::DecodedPicture;
+using detail::Rgb;
+using testing::ReadBytes;
+using testing::ReadPpm;
+
+std::string FormatsPath(const std::string& name) {
+  return std::string(MOSSLET_TEST_DATA_DIR) + "/formats/" + name;
+}
+
+struct FormatCase {
+  const char* file;
+  ModernFormat format;  // kNone: by the file's signature
+  bool indexed;         // handed over as palette indexes
+  int tolerance;        // largest difference of a component from the truth
+};
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << c.file; }
+
+class FormatTruth : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTruth, MatchesImageMagick) {
+  const FormatCase& c = GetParam();
+  DecodedPicture picture;
+  ASSERT_EQ(detail::DecodeFile(FormatsPath(c.file), c.format, 640, 350, picture), 0);
+  std::string truthName = c.file;
+  truthName = truthName.substr(0, truthName.rfind('.')) + ".ppm";
+  const testing::Truth truth = ReadPpm(FormatsPath(truthName));
+  ASSERT_EQ(picture.width, truth.width);
+  ASSERT_EQ(picture.height, truth.height);
+  EXPECT_EQ(picture.indexed, c.indexed);
+  const std::vector<Rgb> pixels = picture.indexed ? detail::ExpandIndexes(picture) : picture.pixels;
+  ASSERT_EQ(pixels.size(), truth.pixels.size());
+  int worst = 0;
+  std::size_t worstAt = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int d = std::max({std::abs(pixels[i].red - truth.pixels[i].red),
+                            std::abs(pixels[i].green - truth.pixels[i].green),
+                            std::abs(pixels[i].blue - truth.pixels[i].blue)});
+    if (d > worst) {
+      worst = d;
+      worstAt = i;
+    }
+  }
+  EXPECT_LE(worst, c.tolerance) << "at x " << worstAt % truth.width << " y "
+                                << worstAt / truth.width;
+}
+
+constexpr ModernFormat kBmp = ModernFormat::kBmp;
+constexpr ModernFormat kPcx = ModernFormat::kPcx;
+constexpr ModernFormat kIco = ModernFormat::kIco;
+constexpr ModernFormat kSignature = ModernFormat::kNone;
+
+INSTANTIATE_TEST_SUITE_P(Bmp, FormatTruth,
+                         ::testing::Values(FormatCase{"bmp1-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp2-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp4-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp8-many-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp16-565-24x16.bmp", kBmp, false, 1},
+                                           FormatCase{"bmp16-555-24x16.bmp", kBmp, false, 1},
+                                           FormatCase{"bmp24-24x16.bmp", kBmp, false, 0},
+                                           FormatCase{"bmp32-24x16.bmp", kBmp, false, 0},
+                                           FormatCase{"bmp32-alpha-24x16.bmp", kBmp, false, 1},
+                                           FormatCase{"bmp8-rle-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp4-rle-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp24-os2-24x16.bmp", kBmp, false, 0},
+                                           FormatCase{"bmp8-os2-24x16.bmp", kBmp, true, 0},
+                                           FormatCase{"bmp24-topdown-24x16.bmp", kBmp, false, 0}));
+
+INSTANTIATE_TEST_SUITE_P(Pcx, FormatTruth,
+                         ::testing::Values(FormatCase{"pcx1-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx2-packed-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx1x2-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx1x3-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx4-packed-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx1x4-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx8-many-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx8-white-24x16.pcx", kPcx, true, 0},
+                                           FormatCase{"pcx24-24x16.pcx", kPcx, false, 0}));
+
+// ImageMagick's image [N] is the one the screen suits best: the largest.
+INSTANTIATE_TEST_SUITE_P(Icons, FormatTruth,
+                         ::testing::Values(FormatCase{"ico-sizes-im.ico", kIco, false, 0},
+                                           FormatCase{"ico-png-pil.ico", kIco, false, 0},
+                                           FormatCase{"ico32-alpha-im.ico", kIco, false, 1},
+                                           FormatCase{"ico4-mask-im.ico", kIco, false, 0},
+                                           FormatCase{"cur32-alpha.cur", kIco, false, 1}));
+
+INSTANTIATE_TEST_SUITE_P(WebpTiff, FormatTruth,
+                         ::testing::Values(FormatCase{"lossless-24x16.webp", kSignature, false, 0},
+                                           FormatCase{"alpha-24x16.webp", kSignature, false, 1},
+                                           FormatCase{"lossy-24x16.webp", kSignature, false, 2},
+                                           FormatCase{"anim-24x16.webp", kSignature, false, 0},
+                                           FormatCase{"rgb-24x16.tif", kSignature, false, 0},
+                                           FormatCase{"rgb-lzw-24x16.tif", kSignature, false, 0},
+                                           FormatCase{"palette-24x16.tif", kSignature, false, 0},
+                                           FormatCase{"grey-24x16.tif", kSignature, false, 0},
+                                           FormatCase{"rgba-24x16.tif", kSignature, false, 1},
+                                           FormatCase{"pages-24x16.tif", kSignature, false, 0}));
+
+// Stored 30 x 12 with an EXIF orientation; the truth is turned by ImageMagick
+// (JPEG) or PIL (PNG, WebP).
+INSTANTIATE_TEST_SUITE_P(
+    Upright, FormatTruth,
+    ::testing::Values(FormatCase{"orient3-30x12.jpg", kSignature, false, 2},
+                      FormatCase{"orient6-30x12.jpg", kSignature, false, 2},
+                      FormatCase{"orient8-30x12.jpg", kSignature, false, 2},
+                      FormatCase{"orient6-png-30x12.png", kSignature, false, 0},
+                      FormatCase{"orient6-webp-30x12.webp", kSignature, false, 0},
+                      FormatCase{"no-end-marker-24x16.jpg", kSignature, false, 2}));
+
+TEST(JpegWithoutEndMarker, DecodesWithAWarning) {
+  DecodedPicture picture;
+  ASSERT_EQ(detail::DecodeFile(FormatsPath("no-end-marker-24x16.jpg"), picture), 0);
+  EXPECT_NE(picture.warning.find("end marker"), std::string::npos) << picture.warning;
+  DecodedPicture whole;
+  std::vector<std::uint8_t> bytes = ReadBytes(FormatsPath("no-end-marker-24x16.jpg"));
+  bytes.push_back(0xFF);
+  bytes.push_back(0xD9);
+  ASSERT_EQ(detail::DecodeJpeg(bytes, whole), 0);
+  EXPECT_TRUE(whole.warning.empty());
+  EXPECT_EQ(picture.pixels, whole.pixels);
+}
+
+TEST(JpegWithoutEndMarker, CutInItsDataStillFails) {
+  const std::vector<std::uint8_t> bytes = ReadBytes(FormatsPath("no-end-marker-24x16.jpg"));
+  for (const std::size_t cut : {std::size_t{1}, std::size_t{40}, bytes.size() / 2}) {
+    DecodedPicture picture;
+    const std::vector<std::uint8_t> part(bytes.begin(),
+                                         bytes.end() - static_cast<std::ptrdiff_t>(cut));
+    EXPECT_NE(detail::DecodeJpeg(part, picture), 0) << "cut " << cut;
+  }
+}
+
+TEST(Orientation, ValuesOfTheTag) {
+  // A little-endian EXIF block holding only the orientation tag.
+  const auto block = [](std::uint16_t value, bool header) {
+    std::vector<std::uint8_t> bytes;
+    if (header) bytes = {'E', 'x', 'i', 'f', 0, 0};
+    const std::vector<std::uint8_t> tiff = {'I',
+                                            'I',
+                                            42,
+                                            0,
+                                            8,
+                                            0,
+                                            0,
+                                            0,  // header, IFD at 8
+                                            1,
+                                            0,  // one entry
+                                            0x12,
+                                            0x01,
+                                            3,
+                                            0,
+                                            1,
+                                            0,
+                                            0,
+                                            0,  // 0x0112 SHORT x1
+                                            static_cast<std::uint8_t>(value),
+                                            0,
+                                            0,
+                                            0,
+                                            0,
+                                            0,
+                                            0,
+                                            0};  // no next IFD
+    bytes.insert(bytes.end(), tiff.begin(), tiff.end());
+    return bytes;
+  };
+  EXPECT_EQ(detail::ExifOrientation(block(6, true)), 6);
+  EXPECT_EQ(detail::ExifOrientation(block(8, false)), 8);
+  EXPECT_EQ(detail::ExifOrientation(block(9, true)), 1);
+  EXPECT_EQ(detail::ExifOrientation(block(0, true)), 1);
+  EXPECT_EQ(detail::ExifOrientation({}), 1);
+  const std::vector<std::uint8_t> cut = block(6, true);
+  EXPECT_EQ(detail::ExifOrientation({cut.data(), 14}), 1);
+}
+
+TEST(Orientation, EveryValueOnATwoByThreePicture) {
+  // Stored    a b      Each orientation, applied, gives the upright picture.
+  //           c d
+  //           e f
+  const auto stored = [] {
+    DecodedPicture picture;
+    picture.width = 2;
+    picture.height = 3;
+    picture.indexed = true;
+    picture.indexes = {0, 1, 2, 3, 4, 5};
+    return picture;
+  };
+  struct Case {
+    int orientation;
+    std::uint32_t width;
+    std::vector<std::uint8_t> upright;
+  };
+  for (const Case& c : {Case{1, 2, {0, 1, 2, 3, 4, 5}}, Case{2, 2, {1, 0, 3, 2, 5, 4}},
+                        Case{3, 2, {5, 4, 3, 2, 1, 0}}, Case{4, 2, {4, 5, 2, 3, 0, 1}},
+                        Case{5, 3, {0, 2, 4, 1, 3, 5}}, Case{6, 3, {4, 2, 0, 5, 3, 1}},
+                        Case{7, 3, {5, 3, 1, 4, 2, 0}}, Case{8, 3, {1, 3, 5, 0, 2, 4}}}) {
+    DecodedPicture picture = stored();
+    picture.orientation = c.orientation;
+    detail::ApplyOrientation(picture);
+    EXPECT_EQ(picture.width, c.width) << c.orientation;
+    EXPECT_EQ(picture.height, 6 / c.width) << c.orientation;
+    EXPECT_EQ(picture.indexes, c.upright) << c.orientation;
+    EXPECT_EQ(picture.orientation, 1);
+  }
+}
+
+}  // namespace
+}  // namespace mosslet::modern
+
+namespace mosslet::modern {
+namespace {
+
+std::vector<std::uint8_t> Drawn(const std::string& file, const ModernOptions& options) {
+  platform::GraphicsSurface surface;
+  EXPECT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
+  const PictureOutcome outcome = DrawModernPicture(surface, FormatsPath(file), options);
+  EXPECT_EQ(outcome.result, 0) << file;
+  std::vector<std::uint8_t> indexes;
+  for (int y = 0; y < outcome.height; ++y) {
+    for (int x = 0; x < outcome.width; ++x) indexes.push_back(surface.ReadPixel(x, y));
+  }
+  return indexes;
+}
+
+// A paletted PNG or GIF without "/PAL" looks as its truecolour twin does on
+// the default palette, not as its indexes would (sky black, grass blue).
+TEST(PalettedWithoutPal, MappedLikeTheTruecolourPicture) {
+  const std::vector<std::uint8_t> truecolour = Drawn("scene3-rgb-24x16.png", {});
+  ASSERT_EQ(truecolour.size(), 24u * 16u);
+  for (const char* file : {"scene3-24x16.png", "scene3-24x16.gif"}) {
+    const std::vector<std::uint8_t> drawn = Drawn(file, {});
+    EXPECT_EQ(drawn, truecolour) << file;
+    EXPECT_GT(drawn.front(), 2) << file << ": the sky shows its index";
+  }
+}
+
+TEST(PalettedWithoutPal, StandardPaletteInOrderKeepsItsIndexesEitherWay) {
+  // The file's palette is the 16 standard colours in their order; the truth
+  // holds each pixel's colour, so its position in that order is its index.
+  const testing::Truth truth = ReadPpm(FormatsPath("ega-order-24x16.ppm"));
+  std::vector<std::uint8_t> expected;
+  for (const Rgb& colour : truth.pixels) {
+    const auto at = std::find_if(
+        std::begin(platform::kStandardEgaColours), std::end(platform::kStandardEgaColours),
+        [&colour](const platform::PaletteTriple& t) {
+          return colour == Rgb{static_cast<std::uint8_t>(t.red * 255 / 63),
+                               static_cast<std::uint8_t>(t.green * 255 / 63),
+                               static_cast<std::uint8_t>(t.blue * 255 / 63)};
+        });
+    expected.push_back(static_cast<std::uint8_t>(at - std::begin(platform::kStandardEgaColours)));
+  }
+  EXPECT_EQ(Drawn("ega-order-24x16.png", {}), expected);
+  EXPECT_EQ(Drawn("ega-order-24x16.png", ModernOptions{true}), expected);
+}
+
+}  // namespace
+}  // namespace mosslet::modern
