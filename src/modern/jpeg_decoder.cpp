@@ -126,9 +126,9 @@ std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes
       *out = Rgb{channel(sample[0]), channel(sample[1]), channel(sample[2])};
     }
   }
-  (void)jpeg_finish_decompress(&info);
   if (context.endAdded && info.progressive_mode != 0) {
-    // A progressive file cut between two scans decodes without complaint, only
+    // (Checked before finishing, which frees the progression table.) A
+    // progressive file cut between two scans decodes without complaint, only
     // coarser: with our end marker, every coefficient must have had its last
     // refinement.
     for (int component = 0; component < info.num_components; ++component) {
@@ -137,6 +137,7 @@ std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes
       }
     }
   }
+  (void)jpeg_finish_decompress(&info);
   return 0;
 }
 
