@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "encoders/scan_type.h"
 #include "generated_picture.h"
 #include "imaging/video_palette.h"
 #include "roundtrip_support.h"
@@ -94,7 +95,9 @@ TEST_P(GeneratedRoundTrip, ReplaysToTheGeneratedPixels) {
   ASSERT_TRUE(Paint(picture, c.screen, loaded));
   const Expected expected = FromGenerated(picture, c.screen);
   ASSERT_EQ(FromSurface(loaded).ega, expected.ega);
-  CheckEveryLayout(loaded, expected, c.screen, {1, 2, 3, 4}, dir.Path());
+  CheckEveryLayout(loaded, expected, c.screen,
+                   {1, 2, 3, 4, static_cast<std::int16_t>(encoders::ScanType::kSmallest)},
+                   dir.Path());
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, GeneratedRoundTrip, ::testing::ValuesIn(GeneratedCases()),

@@ -1,11 +1,12 @@
 // The round trip of the smallest-file encoder: each picture is converted as
 // the run converts it ("|*", "|1K", the palette with "/PAL", the encoder, three
-// "|#") into files of several line lengths and offsets, and replayed on a
-// terminal model, both on a fresh screen and after a scene that left a dotted
-// user line style, a user fill pattern, other colours and a full clipboard.
-// The replay must show the picture at its offsets and colour 0 elsewhere, the
-// palette "/PAL" asks for, and end at solid lines and a solid fill; and the
-// file must be no larger than the smallest of the four scan types' files.
+// "|#") into files of several line lengths and offsets, and replayed both on a
+// terminal model of its own and by rip2png, on a fresh screen and after a
+// scene that left a dotted user line style, a user fill pattern, other colours
+// and a full clipboard. The replay must show the picture at its offsets and
+// colour 0 elsewhere, the palette "/PAL" asks for, and end at solid lines and
+// a solid fill; and the file must be no larger than the smallest of the four
+// scan types' files.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "imaging/video_palette.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"
+#include "replay/replayer.h"
 #include "roundtrip_support.h"
 #include "terminal_model.h"
 
@@ -70,8 +72,10 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
   return ReadAll(path);
 }
 
-::testing::AssertionResult ShowsPicture(const TerminalModel& model, const Expected& expected,
-                                        const Layout& layout, bool atDefaultStyles) {
+/// The screen's pixels against the picture at its offsets, colour 0 elsewhere.
+template <class Shown>
+::testing::AssertionResult ShowsPixels(const Shown& model, const Expected& expected,
+                                       const Layout& layout) {
   for (int y = 0; y < model.Height(); ++y) {
     for (int x = 0; x < model.Width(); ++x) {
       const int px = x - layout.xOffset;
@@ -85,6 +89,12 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
       }
     }
   }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsPicture(const TerminalModel& model, const Expected& expected,
+                                        const Layout& layout, bool atDefaultStyles) {
+  if (auto pixels = ShowsPixels(model, expected, layout); !pixels) return pixels;
   const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
   if (model.Palette() != palette) return ::testing::AssertionFailure() << "wrong palette";
   if (atDefaultStyles && !model.AtDefaultStyles()) {
@@ -92,6 +102,14 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
   }
   return ::testing::AssertionSuccess();
 }
+
+/// rip2png's screen seen as the terminal model's.
+struct ReplayedScreen {
+  const platform::GraphicsSurface& surface;
+  [[nodiscard]] int Width() const { return surface.Width(); }
+  [[nodiscard]] int Height() const { return surface.Height(); }
+  [[nodiscard]] std::uint8_t Pixel(int x, int y) const { return surface.ReadPixel(x, y); }
+};
 
 void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen& screen,
                    const fs::path& dir) {
@@ -123,6 +141,19 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
       // line style as it found it; the pixels must be right all the same.
       EXPECT_TRUE(ShowsPicture(model, expected, layout, !isScanFile))
           << (afterScene ? "after a scene" : "") << (isScanFile ? " (a scan type's file)" : "");
+
+      // rip2png's replay must agree, drawing every command.
+      replay::Replayer replayer(screen.mode);
+      if (afterScene) {
+        ASSERT_TRUE(replayer.ReplayFile(kEarlierScene).Ok());
+      }
+      const replay::ReplayStatus status = replayer.ReplayFile(small);
+      ASSERT_TRUE(status.Ok()) << status.message;
+      EXPECT_TRUE(replayer.SkippedCounts().empty()) << "rip2png skipped commands";
+      EXPECT_TRUE(ShowsPixels(ReplayedScreen{replayer.Surface()}, expected, layout))
+          << "rip2png" << (afterScene ? " after a scene" : "");
+      const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
+      EXPECT_EQ(replayer.EgaPalette(), palette);
     }
   }
 }
