@@ -39,6 +39,9 @@ constexpr int kLargestField = 1295;
 constexpr int kSearchRowsPastBest = 48;
 // The working picture's mark for a pixel that a paste will put right.
 constexpr std::uint8_t kPasted = kColours;
+// A block is pasted only where the cover would start this many rectangles
+// in it: a paste costs about what one bar does.
+constexpr int kCornersToPaste = 2;
 
 using detail::CommandBuilder;
 
@@ -297,65 +300,99 @@ bool Repaints(const Picture& picture, const std::vector<Step>& steps) {
   return canvas == picture.pixels;
 }
 
-/// Cells of size x size on a grid from the picture's corner that hold more
-/// than one colour and repeat: the first of each kind is drawn, then copied
-/// and pasted over the others, which the cover may paint anyhow. `working`
-/// gets those others marked kPasted; the steps are the copies and pastes.
-/// Only cells that lie inside the screen where they are written take part.
-std::vector<Step> PlanTiles(const Picture& picture, int size, int screenRight, int screenBottom,
-                            Picture& working) {
-  std::vector<Step> steps;
-  working = picture;
-  const int columns = picture.width / size;
-  const int rows = picture.height / size;
-  if (columns == 0 || rows == 0) return steps;
-  const auto cellKey = [&](int column, int row) {
-    std::string key;
-    key.reserve(static_cast<std::size_t>(size * size));
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x)
-        key.push_back(static_cast<char>(picture.At(column * size + x, row * size + y)));
-    return key;
-  };
-  struct Kind {
-    int first;  // cell index of the drawn one
-    std::vector<int> others;
-  };
-  std::vector<Kind> kinds;
-  std::unordered_map<std::string, std::size_t> index;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      if (column * size + size - 1 > screenRight || row * size + size - 1 > screenBottom) continue;
-      std::string key = cellKey(column, row);
-      if (key.find_first_not_of(key[0]) == std::string::npos) continue;  // one colour: bars do it
-      const int cell = row * columns + column;
-      const auto [where, added] = index.try_emplace(std::move(key), kinds.size());
-      if (added) {
-        kinds.push_back({cell, {}});
-      } else {
-        kinds[where->second].others.push_back(cell);
+/// A block size of the tile plan.
+struct TileSize {
+  int width;
+  int height;
+};
+
+/// Pixels of the block that start a new rectangle: different from the pixel
+/// to their left and from the one above (the picture's own neighbours, or
+/// none at its edges). Roughly the bars and pixels the cover would spend on
+/// the block; a straight edge through it counts for none.
+int Corners(const Picture& picture, int x0, int y0, TileSize size) {
+  int corners = 0;
+  for (int y = y0; y < y0 + size.height; ++y) {
+    for (int x = x0; x < x0 + size.width; ++x) {
+      const std::uint8_t pixel = picture.At(x, y);
+      if ((x == 0 || picture.At(x - 1, y) != pixel) && (y == 0 || picture.At(x, y - 1) != pixel)) {
+        ++corners;
       }
     }
   }
-  for (const Kind& kind : kinds) {
-    if (kind.others.empty()) continue;
-    const int x0 = kind.first % columns * size;
-    const int y0 = kind.first / columns * size;
-    steps.push_back({Step::Kind::kCopy, 0, static_cast<std::int16_t>(x0),
-                     static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x0 + size - 1),
-                     static_cast<std::int16_t>(y0 + size - 1)});
-    for (const int cell : kind.others) {
-      const int x = cell % columns * size;
-      const int y = cell / columns * size;
-      steps.push_back({Step::Kind::kPaste, 0, static_cast<std::int16_t>(x),
-                       static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
-                       static_cast<std::int16_t>(y)});
-      for (int dy = 0; dy < size; ++dy)
-        for (int dx = 0; dx < size; ++dx)
-          working
-              .pixels[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(picture.width) +
-                      static_cast<std::size_t>(x + dx)] = kPasted;
+  return corners;
+}
+
+/// Blocks on grids from the picture's corner that hold more than one colour
+/// and repeat: the first of each kind is drawn, then copied and pasted over
+/// the others, which the cover may paint anyhow. `sizes` go from the largest
+/// down, each dividing the one before; a smaller size takes only blocks that
+/// no larger paste covers, and its copies and pastes come first, so that the
+/// larger blocks they build are right before they are copied. `working`
+/// gets the pasted pixels marked kPasted. Only blocks inside the screen where
+/// they are written take part.
+std::vector<Step> PlanTiles(const Picture& picture, const std::vector<TileSize>& sizes,
+                            int screenRight, int screenBottom, Picture& working) {
+  working = picture;
+  const auto width = static_cast<std::size_t>(picture.width);
+  std::vector<std::vector<Step>> levels;
+  for (const TileSize size : sizes) {
+    std::vector<Step>& steps = levels.emplace_back();
+    const int columns = std::min(picture.width, screenRight + 1) / size.width;
+    const int rows = std::min(picture.height, screenBottom + 1) / size.height;
+    struct Kind {
+      int first;  // block index of the drawn one
+      std::vector<int> others;
+    };
+    std::vector<Kind> kinds;
+    std::unordered_map<std::string, std::size_t> index;
+    std::string key;
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        key.clear();
+        bool taken = false;
+        for (int y = row * size.height; y < (row + 1) * size.height; ++y) {
+          const std::uint8_t* line = working.pixels.data() + static_cast<std::size_t>(y) * width;
+          for (int x = column * size.width; x < (column + 1) * size.width; ++x) {
+            taken = taken || line[x] == kPasted;
+            key.push_back(static_cast<char>(line[x]));
+          }
+        }
+        if (taken ||
+            Corners(picture, column * size.width, row * size.height, size) < kCornersToPaste) {
+          continue;
+        }
+        const int block = row * columns + column;
+        const auto [where, added] = index.try_emplace(key, kinds.size());
+        if (added) {
+          kinds.push_back({block, {}});
+        } else {
+          kinds[where->second].others.push_back(block);
+        }
+      }
     }
+    const auto corner = [&](int block) {
+      return std::pair{static_cast<std::int16_t>(block % columns * size.width),
+                       static_cast<std::int16_t>(block / columns * size.height)};
+    };
+    for (const Kind& kind : kinds) {
+      if (kind.others.empty()) continue;
+      const auto [x0, y0] = corner(kind.first);
+      steps.push_back({Step::Kind::kCopy, 0, x0, y0, static_cast<std::int16_t>(x0 + size.width - 1),
+                       static_cast<std::int16_t>(y0 + size.height - 1)});
+      for (const int block : kind.others) {
+        const auto [x, y] = corner(block);
+        steps.push_back({Step::Kind::kPaste, 0, x, y, x, y});
+        for (int dy = 0; dy < size.height; ++dy) {
+          std::uint8_t* line = working.pixels.data() + static_cast<std::size_t>(y + dy) * width;
+          std::fill(line + x, line + x + size.width, kPasted);
+        }
+      }
+    }
+  }
+  std::vector<Step> steps;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    steps.insert(steps.end(), level->begin(), level->end());
   }
   return steps;
 }
@@ -450,16 +487,23 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   const int screenBottom = job.surface.Height() - 1 - job.yOffset;
   const std::vector<std::vector<std::uint8_t>> orders = LayerOrders(picture);
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
-  for (const int tileSize : {0, 8, 4}) {
+  // Block sizes for text cells (8 x 8 and pairs of them) and for ordered
+  // dither (4 x 4 cells, pairs, and squares of them). The layer order is
+  // chosen without tiles and kept for the tiled covers.
+  const std::vector<std::vector<TileSize>> tilePlans = {
+      {}, {{8, 8}}, {{16, 8}, {8, 8}}, {{8, 8}, {8, 4}, {4, 4}}, {{16, 8}, {8, 4}, {4, 4}}};
+  std::vector<std::uint8_t> bestOrder;
+  for (const std::vector<TileSize>& sizes : tilePlans) {
     Picture working;
     std::vector<Step> tiles;
-    if (tileSize == 0) {
+    if (sizes.empty()) {
       working = picture;
     } else {
-      tiles = PlanTiles(picture, tileSize, screenRight, screenBottom, working);
+      tiles = PlanTiles(picture, sizes, screenRight, screenBottom, working);
       if (tiles.empty()) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
+      if (!sizes.empty() && order != bestOrder) continue;
       std::vector<Step> steps = CoverInLayers(working, order);
       steps.insert(steps.end(), tiles.begin(), tiles.end());
       if (!Repaints(picture, steps)) continue;
@@ -469,6 +513,7 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (bytes < bestBytes) {
         bestBytes = bytes;
         best.Swap(texts);
+        if (sizes.empty()) bestOrder = order;
       }
     }
   }
