@@ -28,6 +28,8 @@ cases=(
   'rip2png |old.RIP scene.rip sub'
   'rip2png scene.rip |c.png sub x.PNG'
   'rip2png scene.rip out.png /|/M2 /M3'
+  'rip2png scene.rip out.png |--strict /M2 /M3'
+  'rip2png scene.rip out.png --ST|--strict'
 )
 
 run_cases() {
