@@ -78,11 +78,22 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
   return outcome;
 }
 
+// The output name as typed, for the reason of a failed write.
+std::string writtenName;
+
+// A failed write ends the run as it always has ("Runtime error N at ...",
+// exit code N), with its reason on standard error first.
+void ExplainWriteFailure(std::uint16_t code, std::string_view location) {
+  PrintReason(writtenName + ": cannot write the RIP file: " + DescribeResult(code));
+  rip::ExitOnWriteFailure(code, location);
+}
+
 }  // namespace
 
 int RunConversion(std::span<const std::string_view> args) {
   (void)platform::GraphicsSurface::RegisterDriver();
   rip::RemoveTemporaryFilesOnSignals();
+  (void)rip::SetWriteFailureHandler(&ExplainWriteFailure);
   const ConversionSettings settings = ParseOptions(args);
 
   if (args.size() < 2) {
@@ -104,6 +115,7 @@ int RunConversion(std::span<const std::string_view> args) {
     PrintReason(reason);
     return kExitFailure;
   }
+  writtenName = std::string(args[1]);
   const std::string outputName = toStandardOutput ? "/dev/stdout" : std::string(args[1]);
   if (const std::string reason = RefusedOutputReason(inputName, outputName); !reason.empty()) {
     PrintLine(kCannotCreateSaveObject);

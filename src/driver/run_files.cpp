@@ -254,6 +254,12 @@ std::string OffsetWarning(const ConversionSettings& settings, std::uint16_t widt
 
 std::string ReadFailureReason(const std::string& input, const PictureOutcome& picture) {
   std::string why;
+  // A file that cannot be opened says why, whatever a reader made of that.
+  if (input != kStandardStream) {
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Quoted(input) + ": cannot read: " + std::strerror(errno);
+    ::close(fd);
+  }
   switch (picture.result) {
     case kModernTruncated:
       why = "truncated: the file ends before the picture does";

@@ -230,6 +230,11 @@ const RunCase kRunCases[] = {
      },
      1, kErrorReading, "huge.png: too large: the picture has more than 33554432 (2^25) pixels",
      nullptr},
+    {"FullDiskIsNamed",
+     [](Files& f) {
+       return std::vector<std::string>{f.Picture(), "/dev/full"};
+     },
+     101, "Runtime error 101 at 0000:0000.\n", "/dev/full: cannot write the RIP file", nullptr},
     {"MissingOutputFolderIsNamed",
      [](Files& f) {
        return std::vector<std::string>{f.Picture(), f.Path("no/out.rip")};
@@ -254,6 +259,19 @@ TEST_F(Files, MissingInputOrAFolderIsNamedWithItsReason) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, c.input + " Not Found!\n");
     EXPECT_EQ(r.errors, "mosslet: " + c.input + c.reason + "\n");
+  }
+  EXPECT_FALSE(FileExists(Path("out.rip")));
+}
+
+TEST_F(Files, UnreadablePictureIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  for (const char* name : {"locked.bmp", "locked"}) {
+    const std::string pic = Picture(name);
+    ASSERT_EQ(chmod(pic.c_str(), 0), 0);
+    const ProgramResult r = RunProgram(kMosslet, {pic, Path("out.rip")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, kErrorReading);
+    EXPECT_EQ(r.errors, "mosslet: " + pic + ": cannot read: Permission denied\n");
   }
   EXPECT_FALSE(FileExists(Path("out.rip")));
 }
