@@ -16,10 +16,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The summary above is the first line; CPack indents these paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "mosslet turns a PCX, BMP, ICO, PNG, GIF or JPEG picture into a RIPscrip
-file, the vector script that bulletin-board terminals replay to paint a
-16-colour EGA screen. rip2png replays a RIP file to a PNG picture, so that
-the result can be looked at (for example in a terminal with chafa).
+  "mosslet turns a PCX, BMP, ICO, PNG, GIF, JPEG, WebP or TIFF picture into a
+RIPscrip file, the vector script that bulletin-board terminals replay to
+paint a 16-colour EGA screen. rip2png replays a RIP file to a PNG picture, so
+that the result can be looked at (for example in a terminal with chafa).
 
 The package also holds the RIP output library (MegaNum numbers, command
 classifier, RIP file writer and an encoder for 52 RIP commands) as a static
