@@ -10,20 +10,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir sub
-touch a.PCX b.bmp c.png d.Jpeg e.gif f.ico notes.txt scene.rip old.RIP x.PNG noext
+touch a.PCX b.bmp c.png d.Jpeg e.gif f.ico g.webp h.TIFF i.cur notes.txt scene.rip old.RIP x.PNG noext
 
 # command line (the last word is the one being completed) | expected words
 cases=(
-  'mosslet |a.PCX b.bmp c.png d.Jpeg e.gif f.ico sub x.PNG'
+  'mosslet |a.PCX b.bmp c.png d.Jpeg e.gif f.ico g.webp h.TIFF i.cur sub x.PNG'
   'mosslet b|b.bmp'
   'mosslet a.PCX |old.RIP scene.rip sub'
-  'mosslet a.PCX out.rip |/DITHER /FIT /LINE= /M2 /M3 /PAL /S2 /S3 /S4 /SMALL /XOFF= /YOFF='
+  'mosslet a.PCX out.rip |/DITHER /FIT /LINE= /M2 /M3 /MAP /PAL /S2 /S3 /S4 /SMALL /XOFF= /YOFF='
   'mosslet a.PCX out.rip /p|/PAL'
   'mosslet a.PCX out.rip /s|/S2 /S3 /S4 /SMALL'
   'mosslet a.PCX out.rip /sm|/SMALL'
   'mosslet a.PCX out.rip /li|/LINE='
   'mosslet a.PCX out.rip /LINE=80 /x|/XOFF='
-  'mosslet a.PCX out.rip /S4 /m|/M2 /M3'
+  'mosslet a.PCX out.rip /S4 /m|/M2 /M3 /MAP'
   'mosslet a.PCX out.rip /Q|'
   'rip2png |old.RIP scene.rip sub'
   'rip2png scene.rip |c.png sub x.PNG'
