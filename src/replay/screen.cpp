@@ -61,11 +61,9 @@ void ResetScreen(Scene& scene, bool keepDrawingSettings) {
       break;
   }
   for (unsigned i = 0; i < 16; ++i) scene.SetEgaEntry(i, kDefaultEgaPalette[i]);
+  // "|*" keeps the colours, line and fill styles and font settings; a new
+  // replay starts from the defaults.
   if (!keepDrawingSettings) scene.state = DrawState{};
-  // Colours go back to 15 and the fill to solid on every reset.
-  scene.state.drawColour = 15;
-  scene.state.fill.pattern = 1;
-  scene.state.fill.colour = 15;
   scene.state.viewport = scene.FullScreen();
   scene.state.textX = 0;
   scene.state.textY = 0;
