@@ -1,6 +1,8 @@
 // Outlines and filled shapes: rectangles, polygons and polylines, circles,
 // ovals, arcs, pie slices and Bezier curves.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +37,160 @@ void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
     scene.DrawLineInView(points.back().x, points.back().y, points.front().x, points.front().y);
 }
 
+/// Circles are drawn as ellipses: the screen's pixels are taller than wide.
+constexpr int kAspectNumerator = 7750;
+constexpr int kAspectDenominator = 10000;
+constexpr unsigned kThick = 3;
+
+/// An ellipse's rim in one quadrant (x >= 0, y >= 0, y upwards): for every
+/// column and every row, the pixel nearest to the curve.
+std::vector<Point> QuadrantRim(int a, int b) {
+  std::vector<Point> rim;
+  if (a <= 0 || b <= 0) {
+    // Flat: a line along the axis that has a length.
+    for (int x = 0; x <= a; ++x) rim.push_back({x, 0});
+    for (int y = 1; y <= b; ++y) rim.push_back({0, y});
+    return rim;
+  }
+  const double aa = static_cast<double>(a) * a;
+  const double bb = static_cast<double>(b) * b;
+  for (int x = 0; x <= a; ++x) {
+    const double y = b * std::sqrt(std::max(0.0, 1.0 - x * x / aa));
+    rim.push_back({x, static_cast<int>(std::floor(y + 0.5))});
+  }
+  for (int y = 0; y <= b; ++y) {
+    const double x = a * std::sqrt(std::max(0.0, 1.0 - y * y / bb));
+    rim.push_back({static_cast<int>(std::floor(x + 0.5)), y});
+  }
+  std::sort(rim.begin(), rim.end(),
+            [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
+  rim.erase(std::unique(rim.begin(), rim.end(),
+                        [](const Point& l, const Point& r) { return l.x == r.x && l.y == r.y; }),
+            rim.end());
+  return rim;
+}
+
+/// Angle of a rim offset in degrees, 0 at 3 o'clock, counter-clockwise, as
+/// seen on the round shape the ellipse stretches (y scaled by a / b).
+double RimAngle(int x, int yUp, int a, int b) {
+  if (x == 0 && yUp == 0) return 0;
+  const double scaledY = b > 0 ? static_cast<double>(yUp) * a / b : yUp;
+  double degrees = std::atan2(scaledY, static_cast<double>(x)) * 180.0 / 3.14159265358979323846;
+  if (degrees < 0) degrees += 360;
+  return degrees;
+}
+
+/// Whether `angle` (0..360) lies on the arc from `start` to `end`
+/// counter-clockwise; a start above the end wraps through 0.
+bool OnArc(double angle, int start, int end) {
+  auto within = [start, end](double a) {
+    return start <= end ? a >= start && a <= end : a >= start || a <= end;
+  };
+  return within(angle) || (angle == 0 && within(360));
+}
+
+/// The start angle is taken modulo 360 and an end above 360 too, so that
+/// (360, 0) is an empty arc and (0, 360) a whole one.
+void NormaliseAngles(int& start, int& end) {
+  start %= 360;
+  if (end > 360) end %= 360;
+}
+
+struct Curve {
+  int cx = 0;
+  int cy = 0;
+  int a = 0;  ///< horizontal radius
+  int b = 0;  ///< vertical radius
+};
+
+Curve CircleCurve(int cx, int cy, int radius) {
+  // Radius 0 draws like radius 1.
+  const int a = std::max(radius, 1);
+  return {cx, cy, a, std::max(1, a * kAspectNumerator / kAspectDenominator)};
+}
+
+/// Draws the part of the rim from `start` to `end` degrees in the drawing
+/// colour; a thick rim grows two pixels inwards across the curve.
+void DrawArc(Scene& scene, const Curve& c, int start, int end) {
+  NormaliseAngles(start, end);
+  const bool thick = scene.state.line.thickness == kThick;
+  // Equal angles draw nothing on a thin curve and the whole curve when thick.
+  const bool whole = start == end ? thick : (start == 0 && end >= 360);
+  if (start == end && !thick) return;
+  const unsigned colour = scene.state.drawColour;
+  // A thick curve wholly inside the viewport grows inwards; one that the
+  // viewport cuts grows a pixel to each side.
+  const Viewport& view = scene.state.viewport;
+  const bool inside = c.cx - c.a >= 0 && c.cy - c.b >= 0 && c.cx + c.a <= view.x1 - view.x0 &&
+                      c.cy + c.b <= view.y1 - view.y0;
+  const int firstOffset = inside ? 0 : -1;
+  const long long aa = static_cast<long long>(c.a) * c.a;
+  const long long bb = static_cast<long long>(c.b) * c.b;
+  for (const Point& p : QuadrantRim(c.a, c.b)) {
+    // Mostly horizontal where the slope is below 1.
+    const bool flat = bb * p.x <= aa * p.y;
+    const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (const auto& sign : signs) {
+      const int x = sign[0] * p.x;
+      const int yUp = sign[1] * p.y;
+      if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
+      if (!whole && !OnArc(RimAngle(x, yUp, c.a, c.b), start, end)) continue;
+      for (int inward = thick ? firstOffset : 0; inward <= (thick ? firstOffset + 2 : 0);
+           ++inward) {
+        const int px = flat ? x : x - sign[0] * inward;
+        const int py = flat ? yUp - sign[1] * inward : yUp;
+        scene.PlotInView(c.cx + px, c.cy - py, colour);
+      }
+    }
+  }
+}
+
+/// Fills the inside of the ellipse (between its rim pixels, row by row),
+/// limited to the sector from `start` to `end` degrees unless `whole`.
+void FillCurve(Scene& scene, const Curve& c, bool whole, int start, int end) {
+  std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
+  for (const Point& p : QuadrantRim(c.a, c.b)) {
+    int& w = halfWidth[static_cast<std::size_t>(p.y)];
+    w = std::max(w, p.x);
+  }
+  for (int yUp = -c.b; yUp <= c.b; ++yUp) {
+    const int w = halfWidth[static_cast<std::size_t>(std::abs(yUp))];
+    if (w < 0) continue;
+    if (whole) {
+      scene.FillSpanInView(c.cy - yUp, c.cx - w, c.cx + w);
+      continue;
+    }
+    for (int x = -w; x <= w; ++x) {
+      if (OnArc(RimAngle(x, yUp, c.a, c.b), start, end))
+        scene.FillSpanInView(c.cy - yUp, c.cx + x, c.cx + x);
+    }
+  }
+}
+
+/// End point of an arc at `degrees` on the rim, relative to the centre.
+Point ArcEnd(const Curve& c, int degrees) {
+  const double t = degrees * 3.14159265358979323846 / 180.0;
+  return {static_cast<int>(std::floor(c.a * std::cos(t) + 0.5)),
+          static_cast<int>(std::floor(-c.b * std::sin(t) + 0.5))};
+}
+
+void DrawPie(Scene& scene, const Curve& c, int start, int end) {
+  NormaliseAngles(start, end);
+  if (start == end) {
+    // One pixel at the centre.
+    scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
+    return;
+  }
+  const bool whole = start == 0 && end >= 360;
+  FillCurve(scene, c, whole, start, end);
+  DrawArc(scene, c, start, end);
+  if (whole) return;
+  const Point s = ArcEnd(c, start);
+  const Point e = ArcEnd(c, end);
+  scene.DrawLineInView(c.cx, c.cy, c.cx + s.x, c.cy + s.y);
+  scene.DrawLineInView(c.cx, c.cy, c.cx + e.x, c.cy + e.y);
+}
+
 }  // namespace
 
 ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
@@ -55,6 +211,39 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
     case 'l':
       if (status = ReadPoints(command, points); status.Ok())
         DrawOutline(scene, points, command.text[1] == 'P');
+      break;
+    case 'C':
+      if (status = Fields(command, 2, f, 3); status.Ok())
+        DrawArc(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[2])), 0, 360);
+      break;
+    case 'A':
+      if (status = Fields(command, 2, f, 5); status.Ok())
+        DrawArc(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
+                Coord(f[3]));
+      break;
+    case 'I':
+      if (status = Fields(command, 2, f, 5); status.Ok())
+        DrawPie(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
+                Coord(f[3]));
+      break;
+    case 'O':
+    case 'V':
+      if (status = Fields(command, 2, f, 6); status.Ok())
+        DrawArc(scene, {Coord(f[0]), Coord(f[1]), Coord(f[4]), Coord(f[5])}, Coord(f[2]),
+                Coord(f[3]));
+      break;
+    case 'i':
+      if (status = Fields(command, 2, f, 6); status.Ok())
+        DrawPie(scene, {Coord(f[0]), Coord(f[1]), Coord(f[4]), Coord(f[5])}, Coord(f[2]),
+                Coord(f[3]));
+      break;
+    case 'o':
+      if (status = Fields(command, 2, f, 4); !status.Ok()) break;
+      {
+        const Curve c{Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3])};
+        FillCurve(scene, c, true, 0, 360);
+        DrawArc(scene, c, 0, 360);
+      }
       break;
     default:
       scene.Skip(std::string(command.text.substr(0, 2)));

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "!|c03|S0904|=01000001|B00000505|*|X0100|B02000500|L00010501",
                  {".3..44", "..33..", "......", "......", "......"}},
         DrawCase{"SkippedCommandsDrawNothing",
-                 "!|C0A0A05|1WHello|1U0000|1D00300NAME|v00000101",
+                 "!|1WHello|1U0000|1D00300NAME|v00000101",
                  {"......", "......", "......", "......", "......"}},
         DrawCase{"PlainTextIsNotDrawn",
                  "|c0F|X0000\r\n!|X0101",

@@ -173,12 +173,12 @@ TEST_F(Rip2PngCli, PaletteCommandsChangeThePlte) {
 }
 
 TEST_F(Rip2PngCli, SkippedKindsAreSummarised) {
-  WriteAll(Path("in.rip"), "!|1WHi|1WHo|1R00000000A.RIP|C0A0A05|c01\r\nplain\r\n");
+  WriteAll(Path("in.rip"), "!|1WHi|1WHo|1R00000000A.RIP|1I00000000ICON.ICN|c01\r\nplain\r\n");
   const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
   ASSERT_EQ(result.exitCode, 0);
   EXPECT_NE(result.standardError.find("|1W x2"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("|1R x1"), std::string::npos) << result.standardError;
-  EXPECT_NE(result.standardError.find("|C x1"), std::string::npos) << result.standardError;
+  EXPECT_NE(result.standardError.find("|1I x1"), std::string::npos) << result.standardError;
   EXPECT_NE(result.standardError.find("1 line(s) of plain text"), std::string::npos)
       << result.standardError;
   EXPECT_EQ(result.standardError.find("|c"), std::string::npos) << result.standardError;
