@@ -1,12 +1,14 @@
 #!/bin/sh
-# Quality of the PNG/GIF/JPEG colour mapping, measured on pictures made from
-# ImageMagick's built-in ones, beside ImageMagick's own mapping to the same
-# colours. Writes the table to RESULTS.md (or $2) and a side-by-side picture.
+# Quality of the full-colour mapping (PNG, JPEG, WebP, and BMP and PCX with
+# /MAP), measured on pictures made from ImageMagick's built-in ones, beside
+# ImageMagick's own mapping to the same colours. Writes the table to RESULTS.md
+# (or $2) and a side-by-side picture.
 #
 #   bench/quality/run_quality.sh [BUILD_DIR] [RESULTS.md]
 #
 # Needs ImageMagick 6 (convert) and python3, and in BUILD_DIR the targets
-# mosslet, rip2png, bench_modern_fitted, bench_delta_e, bench_modern_speed.
+# mosslet, rip2png, bench_modern_fitted, bench_delta_e, bench_modern_speed,
+# bench_decode_only and (one folder up) bench_time.
 #
 # Every number is the mean CIE76 colour difference (CIELAB, D65) per pixel
 # between the source as /FIT hands it to the mapping (over black, area
@@ -24,8 +26,10 @@ rip2png=$build/app/rip2png/rip2png
 fitted=$build/bench/quality/bench_modern_fitted
 delta=$build/bench/quality/bench_delta_e
 speed=$build/bench/quality/bench_modern_speed
+decode=$build/bench/quality/bench_decode_only
+timer=$build/bench/bench_time
 
-for tool in "$convert" "$mosslet" "$rip2png" "$fitted" "$delta" "$speed"; do
+for tool in "$convert" "$mosslet" "$rip2png" "$fitted" "$delta" "$speed" "$decode" "$timer"; do
   [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done
 "$convert" -version | grep -q ImageMagick || { echo "$convert is not ImageMagick" >&2; exit 1; }
@@ -47,13 +51,18 @@ for name, colours in (("ega16.ppm", std), ("ega64.ppm", [ega(v) for v in range(6
         f.write(b"P6\n%d 1\n255\n" % len(colours) + bytes(c for rgb in colours for c in rgb))
 PY
 
-# name | how it is made | what it is
-pictures="rose|rose:|photograph
-rose-large|rose: -filter Lanczos -resize 1000%|photograph enlarged ten times
-plasma|-seed 7 -size 800x600 plasma:fractal|fractal clouds
-logo|logo:|drawing
-wizard|wizard:|drawing
-netscape|netscape:|web colour chart"
+# name | how it is made | what it is | the file converted: png (PNG24),
+# bmp24 (24-bit BMP, /MAP), pcx256 (256-colour PCX, /MAP) or webp (lossy WebP)
+pictures="rose|rose:|photograph|png
+rose-large|rose: -filter Lanczos -resize 1000%|photograph enlarged ten times|png
+plasma|-seed 7 -size 800x600 plasma:fractal|fractal clouds|png
+logo|logo:|drawing|png
+wizard|wizard:|drawing|png
+netscape|netscape:|web colour chart|png
+rose-large.bmp|rose: -filter Lanczos -resize 1000%|the enlarged photograph, 24-bit BMP with /MAP|bmp24
+rose-large.pcx|rose: -filter Lanczos -resize 1000%|the enlarged photograph, 256-colour PCX with /MAP|pcx256
+rose-large.webp|rose: -filter Lanczos -resize 1000%|the enlarged photograph, lossy WebP|webp
+plasma.webp|-seed 7 -size 800x600 plasma:fractal|fractal clouds, lossy WebP|webp"
 
 measure() {  # measure SHOWN.png: mean difference from the fitted source
   "$convert" "$1" -depth 8 shown.ppm
@@ -61,7 +70,8 @@ measure() {  # measure SHOWN.png: mean difference from the fitted source
 }
 
 ours() {  # ours SWITCHES...: the converter, then the screen as rip2png shows it
-  "$mosslet" source.png out.rip /FIT "$@" >/dev/null
+  # shellcheck disable=SC2086  # $map is no switch or one
+  "$mosslet" "$input" out.rip /FIT $map "$@" >/dev/null
   "$rip2png" out.rip screen.png >/dev/null
   echo "$(measure screen.png) $(wc -c <out.rip)"
 }
@@ -74,13 +84,15 @@ theirs() {  # theirs PALETTE.ppm +dither|-dither FloydSteinberg
 }
 
 {
-  echo "# Quality of the PNG, GIF and JPEG mapping"
+  echo "# Quality of the full-colour mapping"
   echo
   echo "Written by \`bench/quality/run_quality.sh\`. Each figure is the mean CIE76 ΔE per"
   echo "pixel between the source as /FIT hands it to the mapping (composited over black,"
   echo "area averaged to the 640 × 350 surface) and what is shown: for mosslet, the RIP"
   echo "file replayed by rip2png; for ImageMagick ($("$convert" -version | head -1 | cut -d' ' -f2-3)),"
-  echo "\`convert -remap\` of the same fitted source. Lower is better."
+  echo "\`convert -remap\` of the same fitted source. Lower is better. The BMP, PCX and"
+  echo "WebP rows convert that file (BMP and PCX with /MAP); their source is the file's"
+  echo "own pixels as ImageMagick decodes them (the PCX's 256 colours, the WebP's loss)."
   echo
   echo "Default colours: the 16 standard colours (no /PAL). ImageMagick: \`+dither -remap\`"
   echo "and \`-dither FloydSteinberg -remap\` to those 16 colours."
@@ -93,9 +105,21 @@ theirs() {  # theirs PALETTE.ppm +dither|-dither FloydSteinberg
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"
 } >"$results.tmp"
 
-echo "$pictures" | while IFS='|' read -r name recipe what; do
+echo "$pictures" | while IFS='|' read -r name recipe what kind; do
   # shellcheck disable=SC2086  # the recipe is several arguments
   "$convert" $recipe -strip PNG24:source.png
+  map=
+  case $kind in
+    png) input=source.png ;;
+    bmp24) input=input.bmp; map=/MAP
+      "$convert" source.png -type TrueColor BMP3:input.bmp ;;
+    pcx256) input=input.pcx; map=/MAP
+      "$convert" source.png -colors 256 -type Palette PCX:input.pcx
+      "$convert" input.pcx -strip PNG24:source.png ;;
+    webp) input=input.webp
+      "$convert" source.png -quality 80 input.webp
+      "$convert" input.webp -strip PNG24:source.png ;;
+  esac
   set -- $("$fitted" source.png fitted.ppm)
   sizes="$("$convert" source.png -format '%w × %h' info:) → $1 × $2"
 
@@ -134,6 +158,22 @@ done
   "$convert" plasma-640x480.png -quality 90 plasma-640x480.jpg
   "$convert" -seed 7 -size 2560x1920 plasma:fractal -quality 90 plasma-2560x1920.jpg
   "$speed" plasma-640x480.png plasma-640x480.jpg plasma-2560x1920.jpg
+  echo
+  echo "A 4000 × 3000 JPEG photo (plasma, quality 90) through the real program with"
+  echo "/FIT (read, decode, shrink, map, encode with scan type 1, write the RIP file)"
+  echo "against reading and decoding it alone with the same library (\`bench_decode_only\`),"
+  echo "each the best of 5 runs of the program (\`bench_time\`); the target is under 10 times:"
+  echo
+  echo "| switches | decode alone ms | mosslet ms | x decode |"
+  echo "|---|---:|---:|---:|"
+  "$convert" -seed 7 -size 4000x3000 plasma:fractal -quality 90 photo-4000x3000.jpg
+  set -- $("$timer" 5 "$decode" photo-4000x3000.jpg)
+  alone=$1
+  for switches in "/FIT" "/FIT /PAL" "/FIT /DITHER" "/FIT /PAL /DITHER"; do
+    # shellcheck disable=SC2086  # the switches are several arguments
+    set -- $("$timer" 5 "$mosslet" photo-4000x3000.jpg out.rip $switches)
+    echo "| $switches | $alone | $1 | $(echo "$1 $alone" | awk '{printf "%.1f", $1 / $2}') |"
+  done
 } >>"$results.tmp"
 mv "$results.tmp" "$results"
 cat "$results"
