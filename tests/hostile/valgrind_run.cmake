@@ -3,8 +3,13 @@
 #   -DVALGRIND=... -DPROGRAM=... -DINPUT=... -DOUTPUT=... -DEXPECT_EXIT=0|1
 #   [-DSWITCHES="/S2;/PAL"]
 separate_arguments(switches UNIX_COMMAND "${SWITCHES}")
+# libjpeg-turbo's SIMD code works on uninitialised padding of its row buffers
+# (pictures whose size is no multiple of the block size), which memcheck follows
+# into every pixel computed from them; its plain C code gives the same pixels
+# and no such trail.
 execute_process(
-  COMMAND ${VALGRIND} --error-exitcode=99 --leak-check=full --show-leak-kinds=all
+  COMMAND ${CMAKE_COMMAND} -E env JSIMD_FORCENONE=1
+          ${VALGRIND} --error-exitcode=99 --leak-check=full --show-leak-kinds=all
           --suppressions=${CMAKE_CURRENT_LIST_DIR}/valgrind.supp
           --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes -q
           ${PROGRAM} ${INPUT} ${OUTPUT} ${switches}
