@@ -18,6 +18,8 @@ std::array<platform::PaletteTriple, 16> Replayer::RgbPalette() const {
 }
 
 CommandReader Replayer::MakeReader(Reading reading) {
+  // The families check values as strictly as the file is read.
+  scene_.strict = reading == Reading::kStrict;
   return CommandReader(reading, [this, reading](const RipCommand& command) {
     ReplayStatus status = Execute(command);
     if (!status.Ok() && reading == Reading::kLenient) {

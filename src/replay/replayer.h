@@ -40,6 +40,7 @@ class Replayer {
 
   /// Strict (the default): a value out of its field's range (a colour above
   /// 15, ...) fails the replay. Otherwise it is read as the terminal reads it.
+  /// ReplayFile and ReplayPath set it from their reading.
   void SetStrict(bool strict) { scene_.strict = strict; }
 
   [[nodiscard]] const platform::GraphicsSurface& Surface() const { return scene_.surface; }
