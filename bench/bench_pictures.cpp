@@ -8,6 +8,8 @@
 #include <iterator>
 #include <random>
 
+#include "picture_files.h"
+
 namespace mosslet::bench {
 
 namespace {
@@ -196,14 +198,6 @@ void TextScreen(Pixels& pixels, int width, int height) {
   }
 }
 
-void PutLe16(std::vector<std::uint8_t>& out, unsigned value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-void PutLe32(std::vector<std::uint8_t>& out, unsigned value) {
-  PutLe16(out, value & 0xFFFF);
-  PutLe16(out, value >> 16);
-}
 unsigned Le16(const std::vector<std::uint8_t>& in, std::size_t at) {
   return static_cast<unsigned>(in[at] | (in[at + 1] << 8));
 }
@@ -234,45 +228,9 @@ std::vector<BenchPicture> MakeBenchPictures() {
 }
 
 bool WriteBmp4(const std::string& path, const BenchPicture& picture) {
-  const unsigned rowBytes = static_cast<unsigned>((picture.width + 7) / 8 * 4);
-  const unsigned dataOffset = 14 + 40 + 16 * 4;
-  const unsigned fileSize = dataOffset + rowBytes * static_cast<unsigned>(picture.height);
-  std::vector<std::uint8_t> out;
-  out.reserve(fileSize);
-  out.push_back('B');
-  out.push_back('M');
-  PutLe32(out, fileSize);
-  PutLe32(out, 0);
-  PutLe32(out, dataOffset);
-  PutLe32(out, 40);
-  PutLe32(out, static_cast<unsigned>(picture.width));
-  PutLe32(out, static_cast<unsigned>(picture.height));
-  PutLe16(out, 1);  // planes
-  PutLe16(out, 4);  // bits per pixel
-  PutLe32(out, 0);  // no compression
-  PutLe32(out, rowBytes * static_cast<unsigned>(picture.height));
-  PutLe32(out, 2835);
-  PutLe32(out, 2835);
-  PutLe32(out, 16);  // colours used
-  PutLe32(out, 16);
-  for (const auto& colour : kEga) {
-    out.push_back(colour[2]);
-    out.push_back(colour[1]);
-    out.push_back(colour[0]);
-    out.push_back(0);
-  }
-  for (int y = picture.height - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(rowBytes, 0);
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t index =
-          picture.pixels[static_cast<std::size_t>(y * picture.width + x)] & 15u;
-      row[static_cast<std::size_t>(x / 2)] |=
-          static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
-    }
-    out.insert(out.end(), row.begin(), row.end());
-  }
+  const std::string bytes = testing::MakeBmp4(picture.width, picture.height, picture.pixels);
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file);
 }
 

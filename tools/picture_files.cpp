@@ -13,24 +13,24 @@ void Put32(std::string& s, std::uint32_t v) {
 }
 }  // namespace
 
-std::string MakeBmp4(const std::vector<std::vector<std::uint8_t>>& rows) {
-  const unsigned height = static_cast<unsigned>(rows.size());
-  const unsigned width = height ? static_cast<unsigned>(rows[0].size()) : 0;
-  const unsigned rowBytes = 4 * ((width + 7) / 8);
+std::string MakeBmp4(int width, int height, std::span<const std::uint8_t> pixels) {
+  const auto w = static_cast<unsigned>(width);
+  const auto h = static_cast<unsigned>(height);
+  const unsigned rowBytes = 4 * ((w + 7) / 8);
   std::string s = "BM";
-  Put32(s, 14 + 40 + 64 + rowBytes * height);
+  Put32(s, 14 + 40 + 64 + rowBytes * h);
   Put32(s, 0);
   Put32(s, 14 + 40 + 64);
   Put32(s, 40);
-  Put32(s, width);
-  Put32(s, height);
-  Put16(s, 1);
-  Put16(s, 4);
-  Put32(s, 0);
-  Put32(s, rowBytes * height);
+  Put32(s, w);
+  Put32(s, h);
+  Put16(s, 1);  // planes
+  Put16(s, 4);  // bits per pixel
+  Put32(s, 0);  // no compression
+  Put32(s, rowBytes * h);
   Put32(s, 2835);
   Put32(s, 2835);
-  Put32(s, 16);
+  Put32(s, 16);  // colours used
   Put32(s, 0);
   static const std::uint8_t kEga[16][3] = {
       {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
@@ -42,15 +42,24 @@ std::string MakeBmp4(const std::vector<std::vector<std::uint8_t>>& rows) {
     s.push_back(static_cast<char>(c[0]));
     s.push_back(0);
   }
-  for (unsigned r = height; r-- > 0;) {
+  for (unsigned r = h; r-- > 0;) {
     std::string row(rowBytes, '\0');
-    for (unsigned x = 0; x < width; ++x) {
-      const unsigned v = rows[r][x] & 15u;
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned v = pixels[static_cast<std::size_t>(r) * w + x] & 15u;
       row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 == 0 ? v << 4 : v));
     }
     s += row;
   }
   return s;
+}
+
+std::string MakeBmp4(const std::vector<std::vector<std::uint8_t>>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = height != 0 ? static_cast<int>(rows[0].size()) : 0;
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (const auto& row : rows) pixels.insert(pixels.end(), row.begin(), row.begin() + width);
+  return MakeBmp4(width, height, pixels);
 }
 
 std::vector<std::vector<std::uint8_t>> Flat(int width, int height, std::uint8_t colour) {

@@ -14,23 +14,12 @@
 #include <vector>
 
 #include "png_read.h"
+#include "support/files.h"
 
 namespace mosslet::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 std::string Quote(const std::string& text) {
   std::string quoted = "'";

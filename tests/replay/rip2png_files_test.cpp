@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "png_read.h"
+#include "support/files.h"
 
 namespace mosslet::testing {
 namespace {
@@ -26,13 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kRip = "!|*|1K|S0104|B00000A0A|#|#|#\r\n";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/example_commands.h"
+
 namespace mosslet::replay {
 namespace {
 
@@ -213,25 +215,13 @@ TEST(ReplaySplit, TheWriterLineLengthsGiveTheSameCommands) {
       "!|#|#|#",
       "!|*|1K|c0F|S010F|B00001J0K|L0A0A2S0A|X1010|THello\\|World\\!|1R00000000SCENE.RIP|#|#|#",
   };
-  const std::vector<std::string> expected = {"|*",
-                                             "|1K",
-                                             "|c0F",
-                                             "|S010F",
-                                             "|B00001J0K",
-                                             "|L0A0A2S0A",
-                                             "|X1010",
-                                             "|THello|World!",
-                                             "|1R00000000SCENE.RIP",
-                                             "|#",
-                                             "|#",
-                                             "|#"};
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     RipScript script;
     ASSERT_TRUE(SplitCommands(file, script).Ok());
     std::vector<std::string> texts;
     for (const RipCommand& command : script.commands) texts.push_back(command.text);
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts, testing::kWorkedCommands);
     EXPECT_TRUE(script.commands.back().endsAtEndOfFile);
     EXPECT_EQ(script.textLines, 0u);
   }

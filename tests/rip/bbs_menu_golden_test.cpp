@@ -40,7 +40,7 @@ TEST(RipExampleGolden, MenuSceneIsTheHandDerivedBytes) {
       "!|1UC83CGO461Z00<>Goodbye<>G^m\r\n"
       // The closing commands, with no line end after them.
       "!|#|#|#";
-  EXPECT_EQ(testing::ReadBytes(MOSSLET_RIP_DATA_DIR "/bbs_menu.rip"), expected);
+  EXPECT_EQ(testing::ReadAll(MOSSLET_RIP_DATA_DIR "/bbs_menu.rip"), expected);
 }
 
 }  // namespace

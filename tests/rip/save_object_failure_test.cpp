@@ -18,9 +18,9 @@
 namespace mosslet::rip {
 namespace {
 
-using testing::ReadBytes;
+using testing::ReadAll;
 using testing::TempFolder;
-using testing::WriteBytes;
+using testing::WriteAll;
 
 // Sends the child's standard output to path, so the parent can read it.
 void RedirectStdout(const std::string& path) {
@@ -52,7 +52,7 @@ TEST(RipSaveObjectDeathTest, FullDeviceEndsProgramWithRuntimeError101) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(ReadBytes(messages), "Runtime error 101 at 0000:0000.\n");
+  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
 }
 
 TEST(RipSaveObjectDeathTest, FullDeviceFailsWhenBufferFillsBeforeClose) {
@@ -67,7 +67,7 @@ TEST(RipSaveObjectDeathTest, FullDeviceFailsWhenBufferFillsBeforeClose) {
         std::_Exit(0);  // never reached: the first flush fails
       },
       ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(ReadBytes(messages), "Runtime error 101 at 0000:0000.\n");
+  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
 }
 
 // A disk that fills up under a regular file: the existing output survives
@@ -76,7 +76,7 @@ TEST(RipSaveObjectDeathTest, FailedWriteLeavesExistingOutputAndNoTemporary) {
   TempFolder folder;
   const std::string path = folder.File("out.rip");
   const std::string messages = folder.File("stdout.txt");
-  WriteBytes(path, "OLD CONTENT");
+  WriteAll(path, "OLD CONTENT");
   EXPECT_EXIT(
       {
         RedirectStdout(messages);
@@ -88,9 +88,9 @@ TEST(RipSaveObjectDeathTest, FailedWriteLeavesExistingOutputAndNoTemporary) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(ReadBytes(path), "OLD CONTENT");
+  EXPECT_EQ(ReadAll(path), "OLD CONTENT");
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"out.rip", "stdout.txt"}));
-  EXPECT_EQ(ReadBytes(messages), "Runtime error 101 at 0000:0000.\n");
+  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
 }
 
 std::uint16_t seenCode = 0;

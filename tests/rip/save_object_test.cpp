@@ -12,13 +12,15 @@
 
 #include "mosslet/rip/command_kind.h"
 #include "rip/temp_folder.h"
+#include "support/example_commands.h"
 
 namespace mosslet::rip {
 namespace {
 
-using testing::ReadBytes;
+using mosslet::testing::kWorkedCommands;
+using testing::ReadAll;
 using testing::TempFolder;
-using testing::WriteBytes;
+using testing::WriteAll;
 
 // Writes the texts through a new object with the line length and returns the file.
 std::string WriteFile(std::int16_t lineLength, const std::vector<std::string>& texts) {
@@ -29,21 +31,8 @@ std::string WriteFile(std::int16_t lineLength, const std::vector<std::string>& t
   for (const std::string& text : texts) save.WriteText(text);
   save.Close();
   EXPECT_EQ(save.Status(), 0);
-  return ReadBytes(path);
+  return ReadAll(path);
 }
-
-const std::vector<std::string> kWorkedCommands = {"|*",
-                                                  "|1K",
-                                                  "|c0F",
-                                                  "|S010F",
-                                                  "|B00001J0K",
-                                                  "|L0A0A2S0A",
-                                                  "|X1010",
-                                                  "|THello|World!",
-                                                  "|1R00000000SCENE.RIP",
-                                                  "|#",
-                                                  "|#",
-                                                  "|#"};
 
 struct LayoutCase {
   const char* name;
@@ -152,7 +141,7 @@ TEST(RipSaveObject, WriteCommandLeavesBangInCallersTextWriteTextDoesNot) {
   save.WriteText(caller);
   EXPECT_EQ(caller, "|c0D");
   save.Close();
-  EXPECT_EQ(ReadBytes(folder.File("out.rip")), "!|c0F|c0E|c0D");
+  EXPECT_EQ(ReadAll(folder.File("out.rip")), "!|c0F|c0E|c0D");
 }
 
 TEST(RipSaveObject, FullTextLosesItsLastCharacterToTheBang) {
@@ -166,7 +155,7 @@ TEST(RipSaveObject, FullTextLosesItsLastCharacterToTheBang) {
   save.WriteCommand(text);
   EXPECT_EQ(text.View(), "!" + full.substr(0, 1023));
   save.Close();
-  EXPECT_EQ(ReadBytes(folder.File("out.rip")), "!" + full.substr(0, 1023));
+  EXPECT_EQ(ReadAll(folder.File("out.rip")), "!" + full.substr(0, 1023));
 }
 
 TEST(RipSaveObject, TextWithoutNulCountsAs1024Characters) {
@@ -179,7 +168,7 @@ TEST(RipSaveObject, TextWithoutNulCountsAs1024Characters) {
   text.chars[1] = 'T';
   save.WriteCommand(text);
   save.Close();
-  EXPECT_EQ(ReadBytes(folder.File("out.rip")), "!|T" + std::string(1022, 'a'));
+  EXPECT_EQ(ReadAll(folder.File("out.rip")), "!|T" + std::string(1022, 'a'));
 }
 
 TEST(RipSaveObject, WriteTextKeepsFirst255Characters) {
@@ -206,13 +195,13 @@ TEST(RipSaveObject, LongOutputGoesOutWhole) {
 TEST(RipSaveObjectFile, CloseReplacesExistingFileAndLeavesNoTemporary) {
   TempFolder folder;
   const std::string path = folder.File("out.rip");
-  WriteBytes(path, "OLD CONTENT");
+  WriteAll(path, "OLD CONTENT");
   SaveObject save;
   ASSERT_TRUE(save.Create(path, 72));
   save.WriteText("|c0F");
-  EXPECT_EQ(ReadBytes(path), "OLD CONTENT");  // nothing replaced before Close
+  EXPECT_EQ(ReadAll(path), "OLD CONTENT");  // nothing replaced before Close
   save.Close();
-  EXPECT_EQ(ReadBytes(path), "!|c0F");
+  EXPECT_EQ(ReadAll(path), "!|c0F");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});
   EXPECT_FALSE(save.IsOpen());
 }
@@ -220,20 +209,20 @@ TEST(RipSaveObjectFile, CloseReplacesExistingFileAndLeavesNoTemporary) {
 TEST(RipSaveObjectFile, AbandonedOrDestroyedObjectLeavesExistingFileAsItWas) {
   TempFolder folder;
   const std::string path = folder.File("out.rip");
-  WriteBytes(path, "OLD CONTENT");
+  WriteAll(path, "OLD CONTENT");
   {
     SaveObject save;
     ASSERT_TRUE(save.Create(path, 72));
     for (int i = 0; i < 20000; ++i) save.WriteText("|B00001J0K");  // past one buffer
   }
-  EXPECT_EQ(ReadBytes(path), "OLD CONTENT");
+  EXPECT_EQ(ReadAll(path), "OLD CONTENT");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});
   SaveObject save;
   ASSERT_TRUE(save.Create(path, 72));
   save.WriteText("|c0F");
   save.Abandon();
   save.Close();  // nothing left to close
-  EXPECT_EQ(ReadBytes(path), "OLD CONTENT");
+  EXPECT_EQ(ReadAll(path), "OLD CONTENT");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});
 }
 
@@ -267,12 +256,12 @@ TEST(RipSaveObjectFile, CreateRefusesReadOnlyOutputAndUnwritableFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempFolder folder;
   const std::string locked = folder.File("locked.rip");
-  WriteBytes(locked, "KEEP");
+  WriteAll(locked, "KEEP");
   ::chmod(locked.c_str(), 0444);
   SaveObject save;
   EXPECT_FALSE(save.Create(locked, 72));
   EXPECT_EQ(save.Status(), 5);
-  EXPECT_EQ(ReadBytes(locked), "KEEP");
+  EXPECT_EQ(ReadAll(locked), "KEEP");
   std::filesystem::create_directory(folder.File("ro"));
   ::chmod(folder.File("ro").c_str(), 0555);
   EXPECT_FALSE(save.Create(folder.File("ro/out.rip"), 72));
@@ -293,7 +282,7 @@ TEST(RipSaveObjectFile, NewFileGetsUmaskPermissionsExistingFileKeepsItsOwn) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 
   const std::string existing = folder.File("existing.rip");
-  WriteBytes(existing, "x");
+  WriteAll(existing, "x");
   ::chmod(existing.c_str(), 0604);
   ASSERT_TRUE(save.Create(existing, 72));
   save.Close();
@@ -303,14 +292,14 @@ TEST(RipSaveObjectFile, NewFileGetsUmaskPermissionsExistingFileKeepsItsOwn) {
 
 TEST(RipSaveObjectFile, SymbolicLinkStaysALinkToTheNewContent) {
   TempFolder folder;
-  WriteBytes(folder.File("real.rip"), "OLD");
+  WriteAll(folder.File("real.rip"), "OLD");
   std::filesystem::create_symlink("real.rip", folder.File("link.rip"));
   SaveObject save;
   ASSERT_TRUE(save.Create(folder.File("link.rip"), 72));
   save.WriteText("|c0F");
   save.Close();
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.rip")));
-  EXPECT_EQ(ReadBytes(folder.File("real.rip")), "!|c0F");
+  EXPECT_EQ(ReadAll(folder.File("real.rip")), "!|c0F");
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"link.rip", "real.rip"}));
 }
 
@@ -328,7 +317,7 @@ TEST(RipSaveObjectFile, LongNamesAreNotCut) {
   save.WriteText("|c0F");
   save.Close();
   EXPECT_EQ(save.Status(), 0);
-  EXPECT_EQ(ReadBytes(longName), "!|c0F");
+  EXPECT_EQ(ReadAll(longName), "!|c0F");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep),
                           std::filesystem::directory_iterator()),
             1);  // no temporary left beside it
@@ -375,7 +364,7 @@ TEST(RipSaveObjectFile, MovedObjectKeepsWriting) {
   first.Close();
   second.Close();
   third.Close();
-  EXPECT_EQ(ReadBytes(folder.File("out.rip")), "!|c0F|c0E|c0D");
+  EXPECT_EQ(ReadAll(folder.File("out.rip")), "!|c0F|c0E|c0D");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});
 }
 
@@ -423,7 +412,7 @@ TEST(RipSaveObjectShortcut, PackedTextsLayOutAsWriteTextDoes) {
       }
     }
     save.Close();
-    EXPECT_EQ(ReadBytes(path), WriteFile(lineLength, texts)) << "line length " << lineLength;
+    EXPECT_EQ(ReadAll(path), WriteFile(lineLength, texts)) << "line length " << lineLength;
   }
 }
 

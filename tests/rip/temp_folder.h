@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "support/files.h"
+
 namespace mosslet::rip::testing {
 
 class TempFolder {
@@ -43,13 +45,7 @@ class TempFolder {
   std::string path_;
 };
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using mosslet::testing::ReadAll;
+using mosslet::testing::WriteAll;
 
 }  // namespace mosslet::rip::testing

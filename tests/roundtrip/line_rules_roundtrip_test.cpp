@@ -15,6 +15,7 @@
 #include "mosslet/rip/command_text.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/rip_reader.h"
+#include "support/files.h"
 
 namespace mosslet::testing {
 namespace {
@@ -82,13 +83,6 @@ class PieceMaker {
 
   std::mt19937 random_;
 };
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class LineRulesRoundTrip : public ::testing::TestWithParam<std::int16_t> {};
 

@@ -26,18 +26,6 @@ TempDir::~TempDir() {
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 std::uint8_t ReferenceEgaValue(unsigned red, unsigned green, unsigned blue) {
   auto channel = [](unsigned component, unsigned third, unsigned twoThirds) -> unsigned {
     const unsigned v = component * 4;

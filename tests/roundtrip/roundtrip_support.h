@@ -13,6 +13,7 @@
 #include "generated_picture.h"
 #include "platform/graphics_surface.h"
 #include "replay/replayer.h"
+#include "support/files.h"
 
 namespace mosslet::testing {
 
@@ -44,9 +45,6 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
-
-[[nodiscard]] std::string ReadAll(const std::filesystem::path& path);
-void WriteAll(const std::filesystem::path& path, const std::string& bytes);
 
 /// The EGA palette value of a 0..63 colour, from its four levels per channel
 /// (on the 0..252 scale: up to 51 off, up to 119 one third, up to 187 two
