@@ -12,8 +12,9 @@
 namespace mosslet::replay {
 
 // The codes (kMalformedNumber, kCommandCutOff, kValueOutOfRange,
-// kTrailingCharacters, kInputUnreadable) live in the one code space of
-// results/result_codes.h, and DescribeResult gives their texts.
+// kTrailingCharacters, kInputUnreadable, kCommandDropped, kCommandTooLong)
+// live in the one code space of results/result_codes.h, and DescribeResult
+// gives their texts.
 inline constexpr Result kReplayOk = kResultOk;
 
 /// Outcome of reading or replaying. `line` is 1-based (0 when no line applies);

@@ -1,5 +1,6 @@
 #include "roundtrip_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,22 @@ Expected FromGenerated(const GeneratedPicture& picture, const Screen& screen) {
                                            << static_cast<int>(replayer.EgaPalette()[i])
                                            << ", expected " << static_cast<int>(want[i]);
     }
+  }
+  // A terminal's reading of the same file must show the same screen: it drops
+  // only the closing "|#" that no line end follows.
+  replay::Replayer terminal(mode);
+  if (!terminal.ReplayFile(ripText, replay::Reading::kLenient).Ok() ||
+      terminal.DroppedCount() != 0) {
+    return ::testing::AssertionFailure()
+           << "the terminal's reading left out " << terminal.DroppedCount() << " command(s)";
+  }
+  for (int y = 0; y < screen.Height(); ++y) {
+    if (!std::equal(screen.Row(y), screen.Row(y) + screen.Width(), terminal.Surface().Row(y))) {
+      return ::testing::AssertionFailure() << "the terminal's reading differs on row " << y;
+    }
+  }
+  if (terminal.EgaPalette() != replayer.EgaPalette()) {
+    return ::testing::AssertionFailure() << "the terminal's reading gives another palette";
   }
   return ::testing::AssertionSuccess();
 }
