@@ -1,13 +1,258 @@
-// Buttons: not drawn yet, counted as skipped.
+// Buttons: "|1B" sets the style, "|1U" draws a button with its effects and
+// its label.
+
+#include <algorithm>
+#include <string_view>
 
 #include "replay/command_families.h"
+#include "replay/text_draw.h"
 
 namespace mosslet::replay::family {
 
+namespace {
+
+// Style flags.
+constexpr std::uint32_t kClipboardButton = 1;
+constexpr std::uint32_t kChisel = 8;
+constexpr std::uint32_t kRecess = 16;
+constexpr std::uint32_t kLabelShadow = 32;
+constexpr std::uint32_t kIconButton = 128;
+constexpr std::uint32_t kPlainButton = 256;
+constexpr std::uint32_t kBevel = 512;
+constexpr std::uint32_t kUnderlineHotKey = 2048;
+constexpr std::uint32_t kSunken = 32768;
+
+enum Orientation : unsigned { kAbove = 0, kLeft = 1, kCentre = 2, kRight = 3, kBeneath = 4 };
+
+/// The button's face: columns x0 to x1 - 1 and rows y0 to y1 - 1.
+struct Face {
+  int x0;
+  int y0;
+  int x1;
+  int y1;
+};
+
+std::uint8_t Colour(std::uint32_t value) { return static_cast<std::uint8_t>(value & 15); }
+
+void HorizontalRun(Scene& scene, int xa, int xb, int y, unsigned colour) {
+  for (int x = xa; x <= xb; ++x) scene.PlotInView(x, y, colour);
+}
+void VerticalRun(Scene& scene, int x, int ya, int yb, unsigned colour) {
+  for (int y = ya; y <= yb; ++y) scene.PlotInView(x, y, colour);
+}
+
+/// A frame of `width` pixels around the face: lit above and to the left,
+/// shaded below and to the right, the four mitres in the corner colour.
+void DrawBevel(Scene& scene, const Face& f, int width, const ButtonStyle& style) {
+  for (int i = 0; i < width; ++i) {
+    const int top = f.y0 - width + i;
+    const int bottom = f.y1 + i;
+    HorizontalRun(scene, f.x0 - width, f.x1 + width - 1 - i, top, style.bright);
+    HorizontalRun(scene, f.x1 + width - 1 - i, f.x1 + width - 1, top, style.dark);
+    HorizontalRun(scene, f.x0 - width, f.x0 - 1 - i, bottom, style.bright);
+    HorizontalRun(scene, f.x0 - 1 - i, f.x1 + width - 1, bottom, style.dark);
+    VerticalRun(scene, f.x0 - width + i, f.y0, f.y1 - 1, style.bright);
+    VerticalRun(scene, f.x1 + i, f.y0, f.y1 - 1, style.dark);
+    scene.PlotInView(f.x0 - width + i, top, style.corner);
+    scene.PlotInView(f.x1 + width - 1 - i, top, style.corner);
+    scene.PlotInView(f.x0 - 1 - i, bottom, style.corner);
+    scene.PlotInView(f.x1 + i, bottom, style.corner);
+  }
+}
+
+/// A one-pixel frame on the rectangle (x0, y0)-(x1, y1): `topLeft` colours
+/// its top row and left column, `bottomRight` the others, the four corner
+/// pixels in the corner colour.
+void DrawFrame(Scene& scene, int x0, int y0, int x1, int y1, unsigned topLeft, unsigned bottomRight,
+               unsigned corner) {
+  HorizontalRun(scene, x0, x1, y0, topLeft);
+  VerticalRun(scene, x0, y0, y1, topLeft);
+  HorizontalRun(scene, x0, x1, y1, bottomRight);
+  VerticalRun(scene, x1, y0, y1, bottomRight);
+  scene.PlotInView(x0, y0, corner);
+  scene.PlotInView(x1, y0, corner);
+  scene.PlotInView(x0, y1, corner);
+  scene.PlotInView(x1, y1, corner);
+}
+
+/// How far the chisel's groove lies inside the face, by the face's height.
+struct Inset {
+  int x;
+  int y;
+};
+Inset ChiselInset(int height) {
+  if (height < 12) return {1, 1};
+  if (height < 25) return {3, 2};
+  if (height < 40) return {4, 3};
+  if (height < 75) return {6, 5};
+  if (height < 150) return {7, 5};
+  if (height < 200) return {8, 6};
+  if (height < 250) return {10, 7};
+  return {11, 8};
+}
+
+/// The groove: an outer rectangle shaded above and lit below, and inside it
+/// one lit above and shaded below.
+void DrawChisel(Scene& scene, const Face& f, const ButtonStyle& style) {
+  const Inset inset = ChiselInset(f.y1 - f.y0);
+  const int x0 = f.x0 + inset.x;
+  const int y0 = f.y0 + inset.y;
+  const int x1 = f.x1 - 1 - inset.x;
+  const int y1 = f.y1 - 1 - inset.y;
+  HorizontalRun(scene, x0, x1, y1, style.bright);
+  VerticalRun(scene, x1, y0, y1, style.bright);
+  HorizontalRun(scene, x0, x1, y0, style.dark);
+  VerticalRun(scene, x0, y0, y1, style.dark);
+  HorizontalRun(scene, x0 + 1, x1 - 1, y1 - 1, style.dark);
+  VerticalRun(scene, x1 - 1, y0 + 1, y1 - 1, style.dark);
+  HorizontalRun(scene, x0 + 1, x1 - 1, y0 + 1, style.bright);
+  VerticalRun(scene, x0 + 1, y0 + 1, y1 - 1, style.bright);
+}
+
+/// Where the label's box starts for the orientation, around the face and
+/// its bevel.
+TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size) {
+  const int centreX = (f.x0 + f.x1 + 1) / 2 - size.advance / 2;
+  const int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
+  switch (orientation) {
+    case kAbove:
+      return {centreX, f.y0 - bevel - 5 - size.height};
+    case kLeft:
+      return {f.x0 - bevel - 8 - size.advance, centreY + 1};
+    case kRight:
+      return {f.x1 + bevel + 7, centreY + 1};
+    case kBeneath:
+      return {centreX, f.y1 + bevel + 1};
+    default:
+      return {centreX, centreY};
+  }
+}
+
+/// The label, its shadow first when the style asks for one, and the line
+/// under the hot key's first place in it.
+void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint32_t hotKey) {
+  const ButtonStyle& style = scene.state.button;
+  const bool shadow = (style.flags & kLabelShadow) != 0;
+  std::size_t hotPlace = std::string_view::npos;
+  if ((style.flags & kUnderlineHotKey) != 0 && hotKey != 0) {
+    for (std::size_t i = 0; i < label.size(); ++i) {
+      const auto c = static_cast<unsigned char>(label[i]);
+      if (c == hotKey || (c >= 'a' && c <= 'z' && c - 32u == hotKey) ||
+          (c >= 'A' && c <= 'Z' && c + 32u == hotKey)) {
+        hotPlace = i;
+        break;
+      }
+    }
+  }
+  auto underline = [&](int dx, int dy, unsigned colour) {
+    if (hotPlace == std::string_view::npos) return;
+    const TextExtent before = MeasureText(scene.state.font, label.substr(0, hotPlace));
+    const TextExtent glyph = MeasureText(scene.state.font, label.substr(hotPlace, 1));
+    HorizontalRun(scene, at.x + before.advance + dx, at.x + before.advance + glyph.advance - 2 + dx,
+                  at.y + glyph.height + 1 + dy, colour);
+  };
+  if (shadow) {
+    (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
+    underline(1, 1, style.shadowColour);
+  }
+  (void)DrawText(scene, at.x, at.y, label, style.labelColour);
+  underline(0, 0, style.underline);
+}
+
+void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotKey) {
+  const ButtonStyle& style = scene.state.button;
+  if ((style.flags & kClipboardButton) != 0) {
+    // The clipboard's picture is the face.
+    const replay::Clipboard& clip = scene.state.clipboard;
+    if (clip.pixels.empty()) return;
+    f.x1 = f.x0 + clip.width;
+    f.y1 = f.y0 + clip.height;
+    for (int y = 0; y < clip.height; ++y) {
+      for (int x = 0; x < clip.width; ++x)
+        scene.PlotInView(f.x0 + x, f.y0 + y,
+                         clip.pixels[static_cast<std::size_t>(y) * clip.width + x]);
+    }
+  } else {
+    for (int y = f.y0; y < f.y1; ++y) HorizontalRun(scene, f.x0, f.x1 - 1, y, style.surface);
+  }
+  const int bevel = (style.flags & kBevel) != 0 ? style.bevel : 0;
+  if (bevel > 0) DrawBevel(scene, f, bevel, style);
+  if ((style.flags & kSunken) != 0)
+    DrawFrame(scene, f.x0, f.y0, f.x1 - 1, f.y1 - 1, style.dark, style.bright, style.corner);
+  if ((style.flags & kRecess) != 0) {
+    DrawFrame(scene, f.x0 - bevel - 1, f.y0 - bevel - 1, f.x1 + bevel, f.y1 + bevel, 0, 0, 0);
+    DrawFrame(scene, f.x0 - bevel - 2, f.y0 - bevel - 2, f.x1 + bevel + 1, f.y1 + bevel + 1,
+              style.dark, style.bright, style.corner);
+  }
+  if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
+  if (label.empty()) return;
+  const TextExtent size = MeasureText(scene.state.font, label);
+  const TextPosition at = LabelPosition(f, bevel, style.orientation, size);
+  DrawLabel(scene, at, label, hotKey);
+}
+
+/// The label of a "|1U" text: "icon<>label<>host command".
+std::string_view Label(std::string_view texts) {
+  const std::size_t first = texts.find("<>");
+  if (first == std::string_view::npos) return {};
+  const std::string_view rest = texts.substr(first + 2);
+  return rest.substr(0, rest.find("<>"));
+}
+
+}  // namespace
+
 ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
-  const std::size_t prefix = command.text[1] == '1' ? 3 : 2;
-  scene.Skip(std::string(command.text.substr(0, prefix)));
-  return {};
+  ReplayStatus status;
+  if (command.text[2] == 'B') {
+    // Width, height, orientation (2 digits), flags (4), then ten 2-digit
+    // fields: bevel, label, shadow, bright, dark, surface, group, second
+    // flags, underline and corner colours.
+    std::uint32_t head[3] = {};
+    std::uint32_t flags[1] = {};
+    std::uint32_t tail[10] = {};
+    if (status = LeadingFields(command, 3, head, 3); !status.Ok()) return status;
+    const RipCommand rest{command.text.substr(std::min<std::size_t>(command.text.size(), 9)),
+                          command.line, command.endsAtEndOfFile};
+    if (status = ReadFields(RipCommand{rest.text.substr(0, 4), rest.line, rest.endsAtEndOfFile}, 0,
+                            4, flags, 1);
+        !status.Ok())
+      return status;
+    if (status = LeadingFields(command, 13, tail, 10); !status.Ok()) return status;
+    ButtonStyle& style = scene.state.button;
+    style.width = Coord(head[0]);
+    style.height = Coord(head[1]);
+    style.orientation = head[2];
+    style.flags = flags[0];
+    style.bevel = static_cast<int>(std::min<std::uint32_t>(tail[0], 1295));
+    style.labelColour = Colour(tail[1]);
+    style.shadowColour = Colour(tail[2]);
+    style.bright = Colour(tail[3]);
+    style.dark = Colour(tail[4]);
+    style.surface = Colour(tail[5]);
+    style.underline = Colour(tail[8]);
+    style.corner = Colour(tail[9]);
+    return status;
+  }
+  // "|1U": corners, hot key (2 digits), flags (1), a reserved digit, texts.
+  std::uint32_t f[5] = {};
+  if (status = LeadingFields(command, 3, f, 5); !status.Ok()) return status;
+  const std::uint32_t type =
+      scene.state.button.flags & (kClipboardButton | kIconButton | kPlainButton);
+  if (type == 0 || type == kIconButton) {
+    // No button type, or an icon from a file: the terminal draws nothing here.
+    scene.Skip(type == 0 ? "|1U without a button type" : "|1U icon");
+    return status;
+  }
+  const std::string_view texts =
+      std::string_view(command.text).substr(std::min<std::size_t>(command.text.size(), 15));
+  Face face{std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
+            std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
+  const ButtonStyle& style = scene.state.button;
+  if (style.width > 0 && style.height > 0) {
+    face = {Coord(f[0]), Coord(f[1]), Coord(f[0]) + style.width, Coord(f[1]) + style.height};
+  }
+  DrawButton(scene, face, Label(texts), f[4]);
+  return status;
 }
 
 }  // namespace mosslet::replay::family

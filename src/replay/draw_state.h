@@ -65,6 +65,22 @@ struct Clipboard {
   std::vector<std::uint8_t> pixels;
 };
 
+/// Button style ("|1B"): how later "|1U" buttons look.
+struct ButtonStyle {
+  int width = 0;  ///< with `height`, when both are set, the size of every face
+  int height = 0;
+  std::uint32_t flags = 0;   ///< button type and effect bits
+  unsigned orientation = 2;  ///< label: 0 above, 1 left, 2 centre, 3 right, 4 beneath
+  int bevel = 0;
+  std::uint8_t labelColour = 15;
+  std::uint8_t shadowColour = 0;
+  std::uint8_t bright = 15;
+  std::uint8_t dark = 8;
+  std::uint8_t surface = 7;
+  std::uint8_t corner = 7;
+  std::uint8_t underline = 14;  ///< colour of the hot key's underline
+};
+
 /// State that drawing commands read and state commands set.
 struct DrawState {
   std::uint8_t drawColour = 15;
@@ -77,6 +93,7 @@ struct DrawState {
   FontSettings font;
   TextWindow textWindow;
   Clipboard clipboard;
+  ButtonStyle button;
 };
 
 /// The screen, its palette and drawing state, and what a replay skipped.
