@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "!|c03|S0904|=01000001|B00000505|*|X0100|B02000500|L00010501",
                  {".3..44", "..33..", "......", "......", "......"}},
         DrawCase{"SkippedCommandsDrawNothing",
-                 "!|1WHello|1U0000|1D00300NAME|v00000101",
+                 "!|1WHello|1I0000|1D00300NAME|v00000101",
                  {"......", "......", "......", "......", "......"}},
         DrawCase{"PlainTextIsNotDrawn",
                  "|c0F|X0000\r\n!|X0101",
@@ -250,13 +250,13 @@ TEST(Replayer, SkippedCommandsAreCountedByKind) {
   const std::string rip =
       "!|*|1K|1WHello|1W\\|x|1R00000000SCENE.RIP|9\x1b"
       "00000000A.RIP<>|1D00300NAME|b|S0201|c01|#\r\n"
-      "!|1M00|||1|1U|L00000000\r\n"
+      "!|1M00|||1|1I|L00000000\r\n"
       "plain text\r\n";
   const ReplayStatus status = replayer.ReplayFile(rip);
   ASSERT_TRUE(status.Ok()) << status.message;
   const std::map<std::string, std::size_t> expected = {{"|1W", 2}, {"|1R", 1}, {"|9\x1b", 1},
                                                        {"|1D", 1}, {"|b", 1},  {"|1M", 1},
-                                                       {"|", 2},   {"|1", 1},  {"|1U", 1}};
+                                                       {"|", 2},   {"|1", 1},  {"|1I", 1}};
   EXPECT_EQ(replayer.SkippedCounts(), expected);
   EXPECT_EQ(replayer.ReplayedCount(), 6u);  // |*, |1K, |S0201, |c01, |#, |L
   EXPECT_EQ(replayer.TextLines(), 1u);
