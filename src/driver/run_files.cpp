@@ -56,24 +56,17 @@ std::string PictureKindOfContent(const std::string& name) {
   }
   if (head.size() == 4 && head == std::string("\0\0\1\0", 4)) return "an icon";
   switch (modern::DetectModernFormat(name)) {
+    case modern::ModernFormat::kNone:
+      return {};
     case modern::ModernFormat::kPng:
       return "a PNG picture";
     case modern::ModernFormat::kGif:
       return "a GIF picture";
     case modern::ModernFormat::kJpeg:
       return "a JPEG picture";
-    case modern::ModernFormat::kWebp:
-      return "a WebP picture";
-    case modern::ModernFormat::kTiff:
-      return "a TIFF picture";
-    case modern::ModernFormat::kBmp:
-    case modern::ModernFormat::kPcx:
-    case modern::ModernFormat::kIco:  // never found by signature
-    case modern::ModernFormat::kNone:
-      break;
+    default:
+      return "a picture";
   }
-  if (head.size() == 4 && head == std::string("\0\0\2\0", 4)) return "a cursor";
-  return {};
 }
 
 // Copies up to count bytes from one descriptor to the other; returns how many,
