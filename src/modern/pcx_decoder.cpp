@@ -91,6 +91,12 @@ std::uint16_t DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& pic
     return kModernDecodeError;
   }
   if (!PictureSizeAllowed(width, height)) return kModernTooLarge;
+  // Two bytes of a run give at most 63: a file too short for the picture it
+  // declares is refused before its rows are held.
+  const std::uint64_t lineBytes = static_cast<std::uint64_t>(bytesPerLine) * planes;
+  const std::uint64_t shortest =
+      encoding == 1 ? (lineBytes * height + 62) / 63 * 2 : lineBytes * height;
+  if (file.Size() - kHeaderSize < shortest) return kModernTruncated;
 
   picture.width = width;
   picture.height = height;

@@ -271,3 +271,126 @@ TEST(PalettedWithoutPal, StandardPaletteInOrderKeepsItsIndexesEitherWay) {
 
 }  // namespace
 }  // namespace mosslet::modern
+
+namespace mosslet::modern {
+namespace {
+
+// Hand-made BMP files for the layouts no independent writer here produces.
+struct BmpParts {
+  std::uint32_t infoSize = 40;
+  std::int32_t width = 2;
+  std::int32_t height = 2;
+  std::uint16_t bits = 24;
+  std::uint32_t compression = 0;
+  std::uint32_t coloursUsed = 0;
+  std::vector<std::uint8_t> afterHeader;  // masks and palette
+  std::vector<std::uint8_t> pixels;
+};
+
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> Bmp(const BmpParts& p) {
+  std::vector<std::uint8_t> bytes(14 + p.infoSize, 0);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  const std::size_t offset = 14 + p.infoSize + p.afterHeader.size();
+  Put32(bytes, 10, static_cast<std::uint32_t>(offset));
+  Put32(bytes, 14, p.infoSize);
+  Put32(bytes, 18, static_cast<std::uint32_t>(p.width));
+  Put32(bytes, 22, static_cast<std::uint32_t>(p.height));
+  bytes[26] = 1;
+  bytes[28] = static_cast<std::uint8_t>(p.bits);
+  Put32(bytes, 30, p.compression);
+  Put32(bytes, 46, p.coloursUsed);
+  bytes.insert(bytes.end(), p.afterHeader.begin(), p.afterHeader.end());
+  Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size() + p.pixels.size()));
+  bytes.insert(bytes.end(), p.pixels.begin(), p.pixels.end());
+  return bytes;
+}
+
+struct HandMadeCase {
+  const char* name;
+  BmpParts parts;
+  std::vector<Rgb> expected;  // rows top first
+};
+
+std::ostream& operator<<(std::ostream& out, const HandMadeCase& c) { return out << c.name; }
+
+class HandMadeBmp : public ::testing::TestWithParam<HandMadeCase> {};
+
+TEST_P(HandMadeBmp, DecodesToItsColours) {
+  DecodedPicture picture;
+  ASSERT_EQ(detail::DecodeBmp(Bmp(GetParam().parts), picture), 0);
+  const std::vector<Rgb> pixels = picture.indexed ? detail::ExpandIndexes(picture) : picture.pixels;
+  EXPECT_EQ(pixels, GetParam().expected);
+}
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HandMadeBmp,
+    ::testing::Values(
+        // 16 bits, 5-6-5 masks after a 40-byte header; rows bottom first.
+        HandMadeCase{"bitfields_after_info_header",
+                     {40,
+                      2,
+                      2,
+                      16,
+                      3,
+                      0,
+                      {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
+                      {0x1F, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07}},
+                     {kRed, kGreen, kBlue, kWhite}},
+        // 32 bits in a 40-byte header: the fourth byte is not alpha, even when 0.
+        HandMadeCase{"bgrx_fourth_byte_ignored",
+                     {40, 2, 1, 32, 0, 0, {}, {0, 0, 255, 0, 255, 255, 255, 0}},
+                     {kRed, kWhite}},
+        // Top-down 8-bit rows and a palette of two colours ("colours used").
+        HandMadeCase{"top_down_short_palette",
+                     {40, 2, -2, 8, 0, 2, {0, 0, 255, 0, 255, 0, 0, 0}, {0, 1, 0, 0, 1, 0, 0, 0}},
+                     {kRed, kBlue, kBlue, kRed}},
+        // RLE8: a run, an end of line, a move right, a literal run, the end.
+        HandMadeCase{"rle8_run_move_literal",
+                     {40,
+                      4,
+                      2,
+                      8,
+                      1,
+                      3,
+                      {0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0},
+                      {4, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1}},
+                     {kBlack, kBlue, kRed, kBlue, kRed, kRed, kRed, kRed}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(HandMadeBmp, BrokenFieldsAreRefused) {
+  struct Case {
+    const char* name;
+    BmpParts parts;
+    std::uint16_t result;
+  };
+  const std::vector<std::uint8_t> row(8, 0);
+  for (const Case& c : {
+           Case{"rows_missing", {40, 2, 2, 24, 0, 0, {}, row}, kModernTruncated},
+           Case{"zero_width", {40, 0, 2, 24, 0, 0, {}, row}, kModernDecodeError},
+           Case{"height_most_negative", {40, 2, INT32_MIN, 24, 0, 0, {}, row}, kModernTooLarge},
+           Case{"three_bits", {40, 2, 1, 3, 0, 0, {}, row}, kModernDecodeError},
+           Case{"rle_top_down", {40, 2, -1, 8, 1, 0, {}, row}, kModernDecodeError},
+           Case{"rle4_with_8_bits", {40, 2, 1, 8, 2, 0, {}, row}, kModernDecodeError},
+           Case{"huffman_in_os2_header", {64, 2, 1, 1, 3, 0, {}, row}, kModernDecodeError},
+           Case{"info_header_past_file", {40, 2, 1, 24, 0, 0, {}, {}}, kModernTruncated},
+       }) {
+    std::vector<std::uint8_t> bytes = Bmp(c.parts);
+    if (std::string(c.name) == "info_header_past_file") bytes.resize(30);
+    DecodedPicture picture;
+    EXPECT_EQ(detail::DecodeBmp(bytes, picture), c.result) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace mosslet::modern
