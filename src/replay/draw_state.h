@@ -140,8 +140,8 @@ struct Scene {
   DrawState state;
   std::map<std::string, std::size_t> skipped;
   std::size_t skippedTotal = 0;
-  /// A value out of its field's range fails the replay instead of being read
-  /// as the terminal reads it.
+  /// A value out of its field's range fails the command instead of being
+  /// read as the terminal reads it (set by the reading).
   bool strict = true;
 };
 

@@ -79,8 +79,9 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
       break;
     case 'c':
       if (status = Fields(command, 2, f, 1); !status.Ok()) break;
-      if (f[0] > kLargestColour) return OutOfRange(command, "colour", f[0], kLargestColour);
-      scene.state.drawColour = static_cast<std::uint8_t>(f[0]);
+      if (f[0] > kLargestColour && scene.strict)
+        return OutOfRange(command, "colour", f[0], kLargestColour);
+      scene.state.drawColour = static_cast<std::uint8_t>(f[0] & 15);  // as the terminal does
       break;
     case 'W':
       // Recorded only: lines, shapes, pixels and text draw in copy mode.
@@ -88,18 +89,25 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
       break;
     case 'Q':
       if (status = Fields(command, 2, f, 16); !status.Ok()) break;
-      for (unsigned i = 0; i < 16; ++i) {
+      for (unsigned i = 0; i < 16 && scene.strict; ++i) {
         if (f[i] > kLargestEgaValue)
           return OutOfRange(command, "palette value", f[i], kLargestEgaValue);
       }
-      for (unsigned i = 0; i < 16; ++i) scene.SetEgaEntry(i, static_cast<std::uint8_t>(f[i]));
+      // The terminal takes each value's low six bits.
+      for (unsigned i = 0; i < 16; ++i)
+        scene.SetEgaEntry(i, static_cast<std::uint8_t>(f[i] & kLargestEgaValue));
       break;
     case 'a':
       if (status = Fields(command, 2, f, 2); !status.Ok()) break;
-      if (f[0] > kLargestColour) return OutOfRange(command, "colour index", f[0], kLargestColour);
-      if (f[1] > kLargestEgaValue)
-        return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
-      scene.SetEgaEntry(f[0], static_cast<std::uint8_t>(f[1]));
+      if (scene.strict) {
+        if (f[0] > kLargestColour)
+          return OutOfRange(command, "colour index", f[0], kLargestColour);
+        if (f[1] > kLargestEgaValue)
+          return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
+      }
+      // The terminal ignores an index above 15 and takes a value's low six bits.
+      if (f[0] <= kLargestColour)
+        scene.SetEgaEntry(f[0], static_cast<std::uint8_t>(f[1] & kLargestEgaValue));
       break;
     case 'v': {
       if (status = Fields(command, 2, f, 4); !status.Ok()) break;
