@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "replay/command_families.h"
 
@@ -58,6 +59,52 @@ void Scene::FillRectInView(int x0, int y0, int x1, int y1) {
 
 namespace family {
 
+namespace {
+
+/// Fills the 4-connected area around the seed (viewport coordinates) whose
+/// pixels are not the border colour, inside the viewport, with the fill style.
+/// A seed on the border colour fills nothing.
+void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
+  const Viewport& view = scene.state.viewport;
+  const int width = view.x1 - view.x0 + 1;
+  const int height = view.y1 - view.y0 + 1;
+  if (seedX < 0 || seedY < 0 || seedX >= width || seedY >= height) return;
+  auto isBorder = [&](int x, int y) {
+    return scene.surface.ReadPixel(x + view.x0, y + view.y0) == border;
+  };
+  if (isBorder(seedX, seedY)) return;
+  // Find the area first, then paint it: a pattern's pixels may take the
+  // border colour.
+  std::vector<std::uint8_t> inArea(static_cast<std::size_t>(width) * height, 0);
+  std::vector<std::pair<int, int>> todo{{seedX, seedY}};
+  inArea[static_cast<std::size_t>(seedY) * width + seedX] = 1;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    const std::pair<int, int> next[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& [nx, ny] : next) {
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+      std::uint8_t& mark = inArea[static_cast<std::size_t>(ny) * width + nx];
+      if (mark != 0 || isBorder(nx, ny)) continue;
+      mark = 1;
+      todo.push_back({nx, ny});
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      if (inArea[static_cast<std::size_t>(y) * width + x] == 0) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && inArea[static_cast<std::size_t>(y) * width + x] != 0) ++x;
+      scene.FillSpanInView(y, start, x - 1);
+    }
+  }
+}
+
+}  // namespace
+
 ReplayStatus Fills(Scene& scene, const RipCommand& command) {
   std::uint32_t f[4] = {};
   ReplayStatus status;
@@ -87,6 +134,12 @@ ReplayStatus Fills(Scene& scene, const RipCommand& command) {
     case 'B':
       if (status = Fields(command, 2, f, 4); status.Ok())
         scene.FillRectInView(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
+      break;
+    case 'F':
+      if (status = Fields(command, 2, f, 3); !status.Ok()) break;
+      if (f[2] > kLargestColour && scene.strict)
+        return OutOfRange(command, "border colour", f[2], kLargestColour);
+      FloodFill(scene, Coord(f[0]), Coord(f[1]), f[2] & 15);
       break;
     default:
       scene.Skip(std::string(command.text.substr(0, 2)));

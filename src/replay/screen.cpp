@@ -100,8 +100,7 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
     case 'a':
       if (status = Fields(command, 2, f, 2); !status.Ok()) break;
       if (scene.strict) {
-        if (f[0] > kLargestColour)
-          return OutOfRange(command, "colour index", f[0], kLargestColour);
+        if (f[0] > kLargestColour) return OutOfRange(command, "colour index", f[0], kLargestColour);
         if (f[1] > kLargestEgaValue)
           return OutOfRange(command, "palette value", f[1], kLargestEgaValue);
       }

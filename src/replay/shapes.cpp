@@ -37,6 +37,62 @@ void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
     scene.DrawLineInView(points.back().x, points.back().y, points.front().x, points.front().y);
 }
 
+/// Fills a polygon row by row: on each row the spans between pairs of edge
+/// crossings (even-odd).
+void FillPolygon(Scene& scene, const std::vector<Point>& points) {
+  if (points.size() < 2) return;
+  int top = points[0].y;
+  int bottom = points[0].y;
+  for (const Point& p : points) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  std::vector<int> crossings;
+  for (int y = top; y <= bottom; ++y) {
+    crossings.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Point& a = points[i];
+      const Point& b = points[(i + 1) % points.size()];
+      if (a.y == b.y) continue;
+      const Point& lo = a.y < b.y ? a : b;
+      const Point& hi = a.y < b.y ? b : a;
+      // Upper end included, lower end not, so a shared vertex counts once.
+      if (y < lo.y || y >= hi.y) continue;
+      // Measured from the upper end and cut towards its column.
+      crossings.push_back(lo.x + (y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+      scene.FillSpanInView(y, crossings[i], crossings[i + 1]);
+  }
+}
+
+/// A cubic Bezier curve through `steps` straight pieces from the first
+/// control point to the last.
+void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
+  if (steps <= 0) return;
+  Point previous = c[0];
+  // The parameter grows by 1/steps each piece, and points are cut towards
+  // zero: where a point falls on a whole pixel, the sum's rounding error
+  // decides, as on the terminal.
+  const double step = 1.0 / steps;
+  double t = 0;
+  for (int i = 1; i <= steps; ++i) {
+    t += step;
+    const double u = 1 - t;
+    const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+    double x = 0;
+    double y = 0;
+    for (int k = 0; k < 4; ++k) {
+      x += w[k] * c[k].x;
+      y += w[k] * c[k].y;
+    }
+    const Point next{static_cast<int>(x), static_cast<int>(y)};
+    scene.DrawLineInView(previous.x, previous.y, next.x, next.y);
+    previous = next;
+  }
+}
+
 /// Circles are drawn as ellipses: the screen's pixels are taller than wide.
 constexpr int kAspectNumerator = 7750;
 constexpr int kAspectDenominator = 10000;
@@ -206,6 +262,21 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
                    {Coord(f[2]), Coord(f[3])},
                    {Coord(f[0]), Coord(f[3])}},
                   true);
+      break;
+    case 'Z': {
+      std::uint32_t z[9] = {};
+      if (status = Fields(command, 2, z, 9); !status.Ok()) break;
+      const Point control[4] = {{Coord(z[0]), Coord(z[1])},
+                                {Coord(z[2]), Coord(z[3])},
+                                {Coord(z[4]), Coord(z[5])},
+                                {Coord(z[6]), Coord(z[7])}};
+      DrawBezier(scene, control, Coord(z[8]));
+      break;
+    }
+    case 'p':
+      if (status = ReadPoints(command, points); !status.Ok()) break;
+      FillPolygon(scene, points);
+      DrawOutline(scene, points, true);
       break;
     case 'P':
     case 'l':

@@ -76,7 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
             "ThickArcWithEqualAnglesIsWhole", "!|=00000003|A2S2S1E1E0K", {80, 85, 120, 115, 0}},
         CurveCase{"QuarterArc", "!|A2S2S002I0K", {100, 85, 120, 100, 0}},
         CurveCase{"PieSliceWithEqualAnglesIsTheCentre", "!|I2S2S1E1E0K", {100, 100, 100, 100, 1}},
-        CurveCase{"CircleIsCutAtTheScreenEdge", "!|C00000K", {0, 0, 20, 15, 0}}),
+        CurveCase{"CircleIsCutAtTheScreenEdge", "!|C00000K", {0, 0, 20, 15, 0}},
+        // Flood fill inside a rectangle of colour 15 (the other colours are
+        // not a border).
+        CurveCase{"FloodFillStopsAtTheBorderColour",
+                  "!|c0E|L1E1E3C3C|c0F|R0A0A5050|S010C|F14140F",
+                  {10, 10, 180, 180, 171 * 171}},
+        CurveCase{"FloodFillSeededOnTheBorderDoesNothing",
+                  "!|R0A0A5050|S010C|F0A140F",
+                  {10, 10, 180, 180, 4 * 170}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
