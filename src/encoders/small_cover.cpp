@@ -448,8 +448,68 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
   if (fillColour < 0) CommandBuilder("|S").Number(1).Number(15).SendTo(out);
 }
 
+/// After the base layer `byCount[0]`, the layers one by one, each the colour
+/// that would start the fewest rectangles of its own, all colours not yet
+/// painted being its "don't care": by runs of those colours on a row that
+/// hold the colour, a run that lies exactly under one of the row above that
+/// holds it too not counted.
+std::vector<std::uint8_t> CheapestLayersFirst(const Picture& picture,
+                                              const std::vector<std::uint8_t>& byCount) {
+  std::vector<std::uint8_t> order{byCount[0]};
+  std::uint32_t left = 0;  // colours still to paint, one bit each
+  for (std::size_t k = 1; k < byCount.size(); ++k) left |= 1u << byCount[k];
+  struct Run {
+    int start;
+    int end;
+    std::uint32_t colours;
+  };
+  std::vector<Run> above;
+  std::vector<Run> here;
+  while (left != 0) {
+    std::array<std::uint32_t, kColours> cost{};
+    above.clear();
+    for (int y = 0; y < picture.height; ++y) {
+      here.clear();
+      for (int x = 0; x < picture.width;) {
+        if ((left >> picture.At(x, y) & 1u) == 0) {
+          ++x;
+          continue;
+        }
+        Run run{x, x, 0};
+        for (; x < picture.width && (left >> picture.At(x, y) & 1u) != 0; ++x) {
+          run.colours |= 1u << picture.At(x, y);
+          run.end = x;
+        }
+        here.push_back(run);
+      }
+      std::size_t a = 0;
+      for (const Run& run : here) {
+        while (a < above.size() && above[a].start < run.start) ++a;
+        std::uint32_t fresh = run.colours;
+        if (a < above.size() && above[a].start == run.start && above[a].end == run.end) {
+          fresh &= ~above[a].colours;
+        }
+        for (; fresh != 0; fresh &= fresh - 1)
+          ++cost[static_cast<std::size_t>(std::countr_zero(fresh))];
+      }
+      above.swap(here);
+    }
+    int pick = -1;
+    for (std::size_t k = 1; k < byCount.size(); ++k) {
+      const int c = byCount[k];
+      if ((left >> c & 1u) == 0) continue;
+      if (pick < 0 || cost[static_cast<std::size_t>(c)] < cost[static_cast<std::size_t>(pick)])
+        pick = c;
+    }
+    order.push_back(static_cast<std::uint8_t>(pick));
+    left &= ~(1u << pick);
+  }
+  return order;
+}
+
 /// The layer orders worth trying: the most frequent colour as the base, then
-/// the others from the most frequent down; and, when colour 0 is present,
+/// the others from the most frequent down, or the cheapest first; and, when
+/// colour 0 is present,
 /// colour 0 as a base that costs nothing, then the others likewise.
 std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   std::array<std::uint32_t, kColours> counts{};
@@ -461,6 +521,7 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   std::stable_sort(byCount.begin(), byCount.end(),
                    [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
   std::vector<std::vector<std::uint8_t>> orders{byCount};
+  orders.push_back(CheapestLayersFirst(picture, byCount));
   if (counts[0] != 0 && byCount[0] != 0) {
     std::vector<std::uint8_t> zeroFirst{0};
     for (const std::uint8_t c : byCount) {
@@ -488,11 +549,9 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   const std::vector<std::vector<std::uint8_t>> orders = LayerOrders(picture);
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
   // Block sizes for text cells (8 x 8 and pairs of them) and for ordered
-  // dither (4 x 4 cells, pairs, and squares of them). The layer order is
-  // chosen without tiles and kept for the tiled covers.
+  // dither (4 x 4 cells, pairs, and squares of them).
   const std::vector<std::vector<TileSize>> tilePlans = {
       {}, {{8, 8}}, {{16, 8}, {8, 8}}, {{8, 8}, {8, 4}, {4, 4}}, {{16, 8}, {8, 4}, {4, 4}}};
-  std::vector<std::uint8_t> bestOrder;
   for (const std::vector<TileSize>& sizes : tilePlans) {
     Picture working;
     std::vector<Step> tiles;
@@ -503,7 +562,8 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (tiles.empty()) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
-      if (!sizes.empty() && order != bestOrder) continue;
+      // Tiles leave the layers other work: both leading orders are tried.
+      if (!sizes.empty() && order != orders[0] && order != orders[1]) continue;
       std::vector<Step> steps = CoverInLayers(working, order);
       steps.insert(steps.end(), tiles.begin(), tiles.end());
       if (!Repaints(picture, steps)) continue;
@@ -513,7 +573,6 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (bytes < bestBytes) {
         bestBytes = bytes;
         best.Swap(texts);
-        if (sizes.empty()) bestOrder = order;
       }
     }
   }
