@@ -64,6 +64,7 @@ class HeldInput {
                                         std::uint16_t height);
 
 /// Why a reader refused the picture, one line naming input.
-[[nodiscard]] std::string ReadFailureReason(const std::string& input, const PictureOutcome& picture);
+[[nodiscard]] std::string ReadFailureReason(const std::string& input,
+                                            const PictureOutcome& picture);
 
 }  // namespace mosslet::driver

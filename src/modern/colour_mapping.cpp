@@ -105,15 +105,17 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
       const std::size_t here = x + 1;
       const Rgb& source = pixels[at];
       const Error& carried = current[here];
-      const Error wanted{std::clamp(source.red + carried[0], low[0], high[0]),
-                         std::clamp(source.green + carried[1], low[1], high[1]),
-                         std::clamp(source.blue + carried[2], low[2], high[2])};
+      const Error wanted{std::clamp(static_cast<float>(source.red) + carried[0], low[0], high[0]),
+                         std::clamp(static_cast<float>(source.green) + carried[1], low[1], high[1]),
+                         std::clamp(static_cast<float>(source.blue) + carried[2], low[2], high[2])};
       const std::uint8_t chosen = Nearest(
           labs,
           LabFromLinear(SrgbToLinear(wanted[0]), SrgbToLinear(wanted[1]), SrgbToLinear(wanted[2])));
       indexes[at] = chosen;
       const Rgb& shown = palette[chosen];
-      const Error error{wanted[0] - shown.red, wanted[1] - shown.green, wanted[2] - shown.blue};
+      const Error error{wanted[0] - static_cast<float>(shown.red),
+                        wanted[1] - static_cast<float>(shown.green),
+                        wanted[2] - static_cast<float>(shown.blue)};
       const auto spread = [&error](Error& target, float share) {
         for (std::size_t k = 0; k < 3; ++k) target[k] += error[k] * share;
       };

@@ -69,10 +69,10 @@ void GraphicsSurface::CloseSurface() {
 }
 
 std::int16_t GraphicsSurface::LargestX() const {
-  return open_ ? static_cast<std::int16_t>(width_ - 1) : 0;
+  return open_ ? static_cast<std::int16_t>(width_ - 1) : std::int16_t{0};
 }
 std::int16_t GraphicsSurface::LargestY() const {
-  return open_ ? static_cast<std::int16_t>(height_ - 1) : 0;
+  return open_ ? static_cast<std::int16_t>(height_ - 1) : std::int16_t{0};
 }
 std::uint16_t GraphicsSurface::LargestColour() const {
   RequireOpen();

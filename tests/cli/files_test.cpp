@@ -73,14 +73,14 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
 
 class Files : public ::testing::Test {
  public:
-  void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void SetUp() override { dir = MakeTempDir(); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
   std::string Picture(const std::string& name = "pic.bmp") {
     WriteFileBytes(Path(name), MakeBmp4(kSmall));
     return Path(name);
   }
-  std::string dir_;
+  std::string dir;
 };
 
 // One case: a setup that makes the folder and returns the arguments, what the
@@ -129,7 +129,7 @@ const RunCase kRunCases[] = {
      },
      1, kCannotCreate, "link.rip: cannot create or replace the output",
      [](Files& f) {
-       EXPECT_EQ(Entries(f.dir_), (std::vector<std::string>{"link.rip", "pic.bmp"}));
+       EXPECT_EQ(Entries(f.dir), (std::vector<std::string>{"link.rip", "pic.bmp"}));
      }},
     {"InputAsOutputIsRefused",
      [](Files& f) {
@@ -253,7 +253,7 @@ TEST_F(Files, MissingInputOrAFolderIsNamedWithItsReason) {
     std::string input;
     std::string reason;
   } cases[] = {{Path("none.bmp"), ": cannot read: No such file or directory"},
-               {dir_, ": is a folder, not a picture file"}};
+               {dir, ": is a folder, not a picture file"}};
   for (const auto& c : cases) {
     const ProgramResult r = RunProgram(kMosslet, {c.input, Path("out.rip")});
     EXPECT_EQ(r.exitCode, 1);
@@ -378,10 +378,10 @@ TEST_P(SignalRuns, RemoveTheTemporaryFileAndEndByTheSignal) {
   }
   ASSERT_GT(pid, 0);
   // The temporary file is made before the input is opened, which waits for a writer.
-  for (int i = 0; i < 500 && Entries(dir_).size() < 3; ++i) {
+  for (int i = 0; i < 500 && Entries(dir).size() < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(Entries(dir_).size(), 3u);
+  EXPECT_EQ(Entries(dir).size(), 3u);
   ASSERT_EQ(kill(pid, signalNumber), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -389,7 +389,7 @@ TEST_P(SignalRuns, RemoveTheTemporaryFileAndEndByTheSignal) {
   if (WIFSIGNALED(status)) {
     EXPECT_EQ(WTERMSIG(status), signalNumber);
   }
-  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"in.bmp", "out.rip"}));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"in.bmp", "out.rip"}));
   EXPECT_EQ(ReadFileBytes(Path("out.rip")), "old");
 }
 

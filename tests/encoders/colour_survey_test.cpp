@@ -43,9 +43,9 @@ const SurveyTools kReference{"reference",
 
 class SurveyTest : public ::testing::TestWithParam<SurveyTools> {
  protected:
-  GraphicsSurface surface = OpenTestSurface();
-  ColourCounts counts{};
-  const SurveyTools& tools = GetParam();
+  GraphicsSurface surface_ = OpenTestSurface();
+  ColourCounts counts_{};
+  const SurveyTools& tools_ = GetParam();
 };
 
 // Row 0 = 1 1 2 2 2 0, row 1 = 2 2 2 2 0 0.
@@ -70,27 +70,27 @@ TEST_P(SurveyTest, CountColoursTable) {
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.name);
-    surface = OpenTestSurface();
-    DrawRows(surface, c.rows);
-    counts.fill(99);  // every call rewrites the whole table
-    EXPECT_EQ(tools.countColours(surface, counts, c.left, c.top, c.right, c.bottom), c.expected);
+    surface_ = OpenTestSurface();
+    DrawRows(surface_, c.rows);
+    counts_.fill(99);  // every call rewrites the whole table
+    EXPECT_EQ(tools_.countColours(surface_, counts_, c.left, c.top, c.right, c.bottom), c.expected);
     ColourCounts expected{};
     for (const auto& [colour, count] : c.counters) expected[colour] = count;
-    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(counts_, expected);
   }
 }
 
 TEST_P(SurveyTest, WholeSurfaceOfOneColourIsCountedInFull) {
-  surface.SetSolidFill(9);
-  surface.FillBar(0, 0, 639, 479);
-  EXPECT_EQ(tools.countColours(surface, counts, 0, 0, 639, 479), 9);
-  EXPECT_EQ(counts[9], 307200u);
+  surface_.SetSolidFill(9);
+  surface_.FillBar(0, 0, 639, 479);
+  EXPECT_EQ(tools_.countColours(surface_, counts_, 0, 0, 639, 479), 9);
+  EXPECT_EQ(counts_[9], 307200u);
   for (unsigned colour = 0; colour < 256; ++colour) {
     if (colour != 9) {
-      EXPECT_FALSE(ColourPresent(counts, static_cast<std::uint8_t>(colour)));
+      EXPECT_FALSE(ColourPresent(counts_, static_cast<std::uint8_t>(colour)));
     }
   }
-  EXPECT_TRUE(ColourPresent(counts, 9));
+  EXPECT_TRUE(ColourPresent(counts_, 9));
 }
 
 TEST(CountColoursLargeAreas, AgreeWithTheReference) {
@@ -139,9 +139,9 @@ TEST_P(SurveyTest, MeasureRunTable) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    surface = OpenTestSurface();
-    DrawRows(surface, {c.row});
-    EXPECT_EQ(tools.measureRun(surface, 0, c.start, c.end, c.colour), c.expected);
+    surface_ = OpenTestSurface();
+    DrawRows(surface_, {c.row});
+    EXPECT_EQ(tools_.measureRun(surface_, 0, c.start, c.end, c.colour), c.expected);
   }
 }
 
@@ -165,11 +165,11 @@ TEST_P(SurveyTest, FindFirstPixelTable) {
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
-    surface = OpenTestSurface();
-    DrawRows(surface, c.rows);
+    surface_ = OpenTestSurface();
+    DrawRows(surface_, c.rows);
     std::uint16_t x = 77;
     std::uint16_t y = 88;
-    EXPECT_EQ(tools.findFirstPixel(surface, c.left, c.top, c.right, c.bottom, c.colour, x, y),
+    EXPECT_EQ(tools_.findFirstPixel(surface_, c.left, c.top, c.right, c.bottom, c.colour, x, y),
               c.found);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
@@ -209,31 +209,31 @@ TEST_P(SurveyTest, GrowRectangleTable) {
   };
   for (const GrowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    surface = OpenTestSurface();
-    DrawRows(surface, c.rows);
+    surface_ = OpenTestSurface();
+    DrawRows(surface_, c.rows);
     PixelRect rect = kept;
-    EXPECT_EQ(tools.growRectangle(surface, c.left, c.top, c.right, c.bottom, c.colour, rect),
+    EXPECT_EQ(tools_.growRectangle(surface_, c.left, c.top, c.right, c.bottom, c.colour, rect),
               c.found);
     EXPECT_EQ(rect, c.rect);
   }
 }
 
 TEST_P(SurveyTest, AbsentColourIsNeverFound) {
-  DrawRows(surface, kExampleRows);
+  DrawRows(surface_, kExampleRows);
   PixelRect rect{1, 2, 3, 4};
   for (int call = 0; call < 3; ++call) {
-    EXPECT_FALSE(tools.growRectangle(surface, 0, 0, 5, 1, 7, rect));
+    EXPECT_FALSE(tools_.growRectangle(surface_, 0, 0, 5, 1, 7, rect));
     EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
   }
 }
 
 TEST_P(SurveyTest, FillOverPaintsTheRectangleCornersIncluded) {
-  DrawRows(surface, {"11111", "11111", "11111", "11111"});
-  tools.fillOver(surface, 1, 1, 3, 2, 6);
+  DrawRows(surface_, {"11111", "11111", "11111", "11111"});
+  tools_.fillOver(surface_, 1, 1, 3, 2, 6);
   const std::vector<std::string> expected = {"11111", "16661", "16661", "11111"};
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 5; ++x) {
-      EXPECT_EQ(surface.ReadPixel(x, y),
+      EXPECT_EQ(surface_.ReadPixel(x, y),
                 expected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0')
           << x << "," << y;
     }

@@ -47,7 +47,7 @@ Patch U32(std::size_t at, std::uint32_t value) {
   return [=](FileBytes& bytes) { PutU32(bytes, at, value); };
 }
 Patch S32(std::size_t at, std::int32_t value) { return U32(at, static_cast<std::uint32_t>(value)); }
-Patch Both(Patch first, Patch second) {
+Patch Both(const Patch& first, const Patch& second) {
   return [=](FileBytes& bytes) {
     first(bytes);
     second(bytes);

@@ -269,7 +269,7 @@ PcxFile Bytes256(int width, int height, bool runsCrossLines, int shownWidth, int
           testing::LoadedTriples(palette)};
 }
 
-PcxFile Rejected(std::function<void(PcxFields&)> change) {
+PcxFile Rejected(const std::function<void(PcxFields&)>& change) {
   PcxFields fields = Fields(1, 4, 16, 2, 2);
   change(fields);
   const Bytes lines(2u * 4u * 2u, 0x5A);

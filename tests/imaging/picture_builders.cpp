@@ -223,6 +223,7 @@ Bytes IcoImageBytes(const IcoImage& image) {
 
 Bytes MakeIco(const std::vector<IcoImage>& images) {
   std::vector<Bytes> data;
+  data.reserve(images.size());
   for (const IcoImage& image : images) data.push_back(IcoImageBytes(image));
   ByteWriter w;
   w.U16(0).U16(1).U16(static_cast<unsigned>(images.size()));

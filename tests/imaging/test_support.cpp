@@ -31,7 +31,7 @@ ScratchDir::~ScratchDir() {
 std::string ScratchDir::PathOf(const std::string& name) const { return (path_ / name).string(); }
 
 std::string ScratchDir::Write(const std::string& name, const Bytes& bytes) const {
-  const std::string path = PathOf(name);
+  std::string path = PathOf(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));

@@ -93,7 +93,7 @@ TEST_P(Rip2PngFiles, PutsThePngWhereTold) {
   EXPECT_EQ(ReadAll(dir_ / "in.rip"), kRip);
   // No temporary file is left behind.
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
+    EXPECT_NE(entry.path().filename().string().rfind('.', 0), 0u) << entry.path();
   }
   if (c.check) c.check(dir_);
 }

@@ -326,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::vector<RipPoint> Diagonal(int count) {
   std::vector<RipPoint> points;
+  points.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     points.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(i + 1)});
   }

@@ -356,13 +356,13 @@ TEST(RipSaveObjectFile, MovedObjectKeepsWriting) {
   ASSERT_TRUE(first.Create(folder.File("out.rip"), 72));
   first.WriteText("|c0F");
   SaveObject second(std::move(first));
-  EXPECT_FALSE(first.IsOpen());
+  EXPECT_FALSE(first.IsOpen());  // NOLINT(bugprone-use-after-move): the moved-from state
   second.WriteText("|c0E");
   SaveObject third;
   third = std::move(second);
   third.WriteText("|c0D");
   first.Close();
-  second.Close();
+  second.Close();  // NOLINT(bugprone-use-after-move): closing a moved-from object is allowed
   third.Close();
   EXPECT_EQ(ReadAll(folder.File("out.rip")), "!|c0F|c0E|c0D");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});

@@ -27,6 +27,7 @@ int RunMosslet(const std::vector<std::string>& args) {
   std::vector<std::string> storage = {MOSSLET_EXE};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
   for (std::string& arg : storage) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -94,6 +94,7 @@ TEST_P(LineRulesRoundTrip, ReaderGetsBackEveryCommand) {
     PieceMaker maker(seed * 7919u + static_cast<std::uint32_t>(lineLength));
     std::vector<Piece> pieces;
     const int count = 1 + static_cast<int>(seed % 40);
+    pieces.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) pieces.push_back(maker.Next());
 
     rip::SaveObject writer;

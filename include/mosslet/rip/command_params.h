@@ -265,6 +265,7 @@ static_assert(sizeof(OvalArcParams) == 12 && offsetof(OvalArcParams, yRadius) ==
 static_assert(sizeof(PieSliceParams) == 10 && offsetof(PieSliceParams, radius) == 8);
 static_assert(sizeof(OvalPieSliceParams) == 12 && offsetof(OvalPieSliceParams, yRadius) == 10);
 static_assert(sizeof(BezierParams) == 18 && offsetof(BezierParams, segments) == 16);
+// NOLINTNEXTLINE(bugprone-sizeof-expression): the record holds the pointer itself
 static_assert(sizeof(PointList) == 2 + sizeof(const RipPoint*) && offsetof(PointList, points) == 2);
 static_assert(sizeof(FillParams) == 6 && offsetof(FillParams, borderColour) == 4);
 static_assert(sizeof(LineStyleParams) == 6 && offsetof(LineStyleParams, userPattern) == 2 &&

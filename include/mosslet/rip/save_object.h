@@ -166,7 +166,7 @@ class SaveObject {
       }
       if (static_cast<int>(length) + 1 <= lineLength_) {
         // It opens the next line, after its "!".
-        std::memcpy(out, "\r\n!", 3);
+        std::memcpy(out, "\r\n!", 3);  // NOLINT(bugprone-not-null-terminated-result): file bytes
         detail::CopyShort(out + 3, text.data(), length);
         bufferPos_ += length + 3;
         column_ = static_cast<int>(length) + 1;
