@@ -359,6 +359,41 @@ TEST_F(Files, ClosedStandardOutputIsNoFile) {
       << r.errors;
 }
 
+// Nothing replaces the notice on a terminal, so the run ends at once instead
+// of pausing 1.5 s for a reader.
+TEST_F(Files, NoPauseAfterTheNoticeOnATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const std::string pic = Picture();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int slave = open(terminal.c_str(), O_RDWR);
+    dup2(slave, 1);
+    execl(kMosslet.c_str(), kMosslet.c_str(), pic.c_str(), Path("out.rip").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // The terminal's output is drained so that the notice never waits for room.
+  std::thread drain([master] {
+    char buffer[4096];
+    while (read(master, buffer, sizeof buffer) > 0) {
+    }
+  });
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  drain.join();  // the terminal reports its end once the run has closed it
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1450));
+  EXPECT_EQ(ReadFileBytes(Path("out.rip")), kSmallRip);
+}
+
 // A signal while the run waits for its input: the temporary file beside the
 // output goes, the old output stays, and the run ends by that signal.
 class SignalRuns : public Files, public ::testing::WithParamInterface<int> {};
