@@ -210,13 +210,9 @@ std::uint16_t DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOf
                               : (std::size_t{1} << bits);
     // A palette never runs into the pixels, nor past the file's end.
     const std::size_t limit = pixelOffset > paletteStart ? pixelOffset : dib.Size();
-    if (limit > paletteStart)
-      entries = std::min(entries, (limit - paletteStart) / entrySize);
-    else
-      entries = 0;
+    entries = limit > paletteStart ? std::min(entries, (limit - paletteStart) / entrySize) : 0;
     for (std::size_t i = 0; i < entries; ++i) {
       const std::size_t at = paletteStart + i * entrySize;
-      if (!dib.Holds(at, 3)) return kModernTruncated;
       picture.palette.push_back(Rgb{dib.U8(at + 2), dib.U8(at + 1), dib.U8(at)});
     }
     paletteEnd = paletteStart + entries * entrySize;
