@@ -44,6 +44,9 @@ class PcxRuns {
     return true;
   }
 
+  /// How many bytes of the data the lines have taken.
+  [[nodiscard]] std::size_t Taken() const { return at_; }
+
  private:
   std::span<const std::uint8_t> data_;
   bool encoded_;
@@ -137,8 +140,9 @@ std::uint16_t DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& pic
   if (paletted) {
     const unsigned colours = 1u << (bits * planes);
     if (colours == 256) {
-      // The last 768 bytes, after the marker byte 12 that the format puts before them.
-      if (file.Size() < kHeaderSize + kPaletteAtEnd + 1) return kModernTruncated;
+      // The last 768 bytes, after the marker byte 12 that the format puts
+      // before them; in a cut file they would be the picture's own rows.
+      if (file.Size() < kHeaderSize + runs.Taken() + kPaletteAtEnd + 1) return kModernTruncated;
       const std::size_t at = file.Size() - kPaletteAtEnd;
       for (std::size_t i = 0; i < 256; ++i) {
         picture.palette.push_back(

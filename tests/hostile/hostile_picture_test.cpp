@@ -192,6 +192,11 @@ TEST_P(HostilePictureTest, EndsWithADocumentedResult) {
     EXPECT_FALSE(problem.has_value())
         << c.name << (switches.empty() ? "" : " with /M3 /PAL /S4") << ": " << problem.value_or("");
   }
+  // The full-colour readers take more variants, so either result is
+  // documented; the rest of the promises hold all the same.
+  const auto problem =
+      CheckHostileRun(picture, c.extension, Outcome::kEither, {"/MAP", "/PAL", "/DITHER", "/FIT"});
+  EXPECT_FALSE(problem.has_value()) << c.name << " with /MAP: " << problem.value_or("");
 }
 
 INSTANTIATE_TEST_SUITE_P(HeaderFields, HostilePictureTest, ::testing::ValuesIn(Cases()),

@@ -394,3 +394,56 @@ TEST(HandMadeBmp, BrokenFieldsAreRefused) {
 
 }  // namespace
 }  // namespace mosslet::modern
+
+namespace mosslet::modern {
+namespace {
+
+// Every cut of a small picture of each variant ends in a code of the
+// decoders' vocabulary, and a cut that loses pixel data fails. An RLE bitmap
+// may end early by its own rules (the rest stays index 0), so its cuts may
+// decode; a TIFF or WebP cut inside data no one reads may too.
+struct CutCase {
+  const char* file;
+  ModernFormat format;
+  bool everyCutFails;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutCase& c) { return out << c.file; }
+
+class CutVariants : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutVariants, EveryPrefixEndsInACode) {
+  const CutCase& c = GetParam();
+  const std::vector<std::uint8_t> whole = ReadBytes(FormatsPath(c.file));
+  ASSERT_FALSE(whole.empty());
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    DecodedPicture picture;
+    const std::uint16_t result = detail::DecodeBytes(
+        std::span<const std::uint8_t>(whole.data(), length), c.format, 640, 350, picture);
+    ASSERT_TRUE(result == 0 || result == kModernTruncated || result == kModernDecodeError ||
+                result == kModernTooLarge)
+        << "cut at " << length << ": " << result;
+    if (c.everyCutFails) {
+      ASSERT_NE(result, 0) << "cut at " << length;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutVariants,
+    ::testing::Values(CutCase{"bmp1-24x16.bmp", ModernFormat::kBmp, true},
+                      CutCase{"bmp24-os2-24x16.bmp", ModernFormat::kBmp, true},
+                      CutCase{"bmp32-alpha-24x16.bmp", ModernFormat::kBmp, true},
+                      CutCase{"bmp4-rle-24x16.bmp", ModernFormat::kBmp, false},
+                      CutCase{"pcx1x3-24x16.pcx", ModernFormat::kPcx, true},
+                      CutCase{"pcx8-many-24x16.pcx", ModernFormat::kPcx, true},
+                      CutCase{"pcx24-24x16.pcx", ModernFormat::kPcx, true},
+                      CutCase{"ico-png-pil.ico", ModernFormat::kIco, false},
+                      CutCase{"ico4-mask-im.ico", ModernFormat::kIco, false},
+                      CutCase{"lossless-24x16.webp", ModernFormat::kWebp, true},
+                      CutCase{"anim-24x16.webp", ModernFormat::kWebp, false},
+                      CutCase{"rgb-lzw-24x16.tif", ModernFormat::kTiff, false},
+                      CutCase{"pages-24x16.tif", ModernFormat::kTiff, false}));
+
+}  // namespace
+}  // namespace mosslet::modern
