@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "replay/command_families.h"
@@ -145,11 +146,12 @@ bool OnArc(double angle, int start, int end) {
   return within(angle) || (angle == 0 && within(360));
 }
 
-/// The start angle is taken modulo 360 and an end above 360 too, so that
-/// (360, 0) is an empty arc and (0, 360) a whole one.
-void NormaliseAngles(int& start, int& end) {
-  start %= 360;
-  if (end > 360) end %= 360;
+/// A start of 360 or more draws nothing, so that (360, 0) and (360, 360) are
+/// empty; an end above 360 is taken as 360.
+bool NormaliseAngles(int& start, int& end) {
+  if (start >= 360) return false;
+  end = std::min(end, 360);
+  return true;
 }
 
 struct Curve {
@@ -168,7 +170,7 @@ Curve CircleCurve(int cx, int cy, int radius) {
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
 /// colour; a thick rim grows two pixels inwards across the curve.
 void DrawArc(Scene& scene, const Curve& c, int start, int end) {
-  NormaliseAngles(start, end);
+  if (!NormaliseAngles(start, end)) return;
   const bool thick = scene.state.line.thickness == kThick;
   // Equal angles draw nothing on a thin curve and the whole curve when thick.
   const bool whole = start == end ? thick : (start == 0 && end >= 360);
@@ -191,7 +193,10 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end) {
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
       if (!whole && !OnArc(RimAngle(x, yUp, c.a, c.b), start, end)) continue;
-      for (int inward = thick ? firstOffset : 0; inward <= (thick ? firstOffset + 2 : 0);
+      // A thick curve inside the viewport also has one pixel above and below
+      // its centre column, just outside.
+      const int extra = thick && inside && p.x == 0 && p.y == c.b ? -1 : 0;
+      for (int inward = thick ? firstOffset + extra : 0; inward <= (thick ? firstOffset + 2 : 0);
            ++inward) {
         const int px = flat ? x : x - sign[0] * inward;
         const int py = flat ? yUp - sign[1] * inward : yUp;
@@ -231,7 +236,10 @@ Point ArcEnd(const Curve& c, int degrees) {
 }
 
 void DrawPie(Scene& scene, const Curve& c, int start, int end) {
-  NormaliseAngles(start, end);
+  if (!NormaliseAngles(start, end)) return;
+  // Unlike an arc, a slice never wraps through 0: its angles are taken in
+  // increasing order.
+  if (start > end) std::swap(start, end);
   if (start == end) {
     // One pixel at the centre.
     scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
