@@ -77,7 +77,7 @@ ReplayStatus CommandReader::Finish() {
     }
     open_ = false;
     escape_ = false;
-  } else if (lineHasText_) {
+  } else if (lineHasText_ || state_ == State::kTextBang) {
     ++textLines_;
     lineHasText_ = false;
   }
@@ -88,7 +88,7 @@ void CommandReader::LineEnd(bool byCr) {
   atLineStart_ = true;
   ++line_;
   if (state_ != State::kCommands) {
-    if (lineHasText_) ++textLines_;
+    if (lineHasText_ || state_ == State::kTextBang) ++textLines_;
     lineHasText_ = false;
     state_ = State::kLineStart;
     return;
@@ -113,22 +113,7 @@ void CommandReader::Take(char c) {
     case State::kLineStart:
     case State::kText:
     case State::kTextBang:
-      if (c == '!' && state_ == State::kLineStart) {
-        state_ = State::kCommands;
-        if (lineHasText_) ++textLines_;
-        lineHasText_ = false;
-        return;
-      }
-      if (Lenient() && state_ == State::kTextBang && c == '|') {
-        // "!|" after plain text opens commands as well.
-        state_ = State::kCommands;
-        ++textLines_;
-        lineHasText_ = false;
-        StartCommand();
-        return;
-      }
-      lineHasText_ = true;
-      state_ = (Lenient() && c == '!') ? State::kTextBang : State::kText;
+      TakeText(c);
       return;
     case State::kCommands:
       break;
@@ -156,6 +141,40 @@ void CommandReader::Take(char c) {
     return;
   }
   current_.text += c;
+}
+
+void CommandReader::TakeText(char c) {
+  if (!Lenient()) {
+    // Only a "!" that opens a line opens commands.
+    if (c == '!' && state_ == State::kLineStart) {
+      state_ = State::kCommands;
+      return;
+    }
+    lineHasText_ = true;
+    state_ = State::kText;
+    return;
+  }
+  // The terminal opens commands at "!|", wherever it stands; a "!" before
+  // anything else is plain text, and so is what follows it ("!!|" opens
+  // nothing).
+  if (state_ == State::kTextBang) {
+    if (c == '|') {
+      if (lineHasText_) ++textLines_;
+      lineHasText_ = false;
+      state_ = State::kCommands;
+      StartCommand();
+      return;
+    }
+    lineHasText_ = true;
+    state_ = State::kText;
+    return;
+  }
+  if (c == '!') {
+    state_ = State::kTextBang;
+    return;
+  }
+  lineHasText_ = true;
+  state_ = State::kText;
 }
 
 void CommandReader::StartCommand() {

@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         LenientCase{"BangBarAfterText", "hello !|c01\r\n", {{"|c01", 1, false}}, 1, 0},
         LenientCase{"BangWithoutBarAfterTextIsText", "hello !abc|c01\r\n", {}, 1, 0},
-        LenientCase{
-            "TextBetweenBangAndBarAtTheLineStart", "!abc|c01\r\n", {{"|c01", 1, false}}, 0, 0},
+        LenientCase{"BangBeforeAnythingButABarIsText", "!abc|c01\r\n!!|c02\r\n!\r\n!", {}, 4, 0},
         LenientCase{"BarWithoutBangIsText", "|c01\r\n\r\n  !|c02\r\n", {{"|c02", 3, false}}, 2, 0},
         LenientCase{"NulIsReadThrough",
                     std::string("!|c0\0"

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"linestyle-edge", 0}, TruthCase{"linestyle-thickness-values", 0},
         TruthCase{"lines-ties", 0}, TruthCase{"lines-pattern-dirs", 0},
         TruthCase{"fill-pattern-edge", 0}, TruthCase{"text-font0-edges", 1453},
-        TruthCase{"button-orient-bevels", 633}, TruthCase{"colour-values", 0}),
+        TruthCase{"button-orient-bevels", 633}, TruthCase{"colour-values", 0},
+        TruthCase{"reading-terminal-rules", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
