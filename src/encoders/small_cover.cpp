@@ -123,11 +123,14 @@ Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
 
 /// One drawing step of the cover, in picture coordinates. A copy takes the
 /// rectangle to the clipboard; a paste puts it with its top-left at (x0, y0).
+/// A patterned line paints only the pixels of its pattern's 1-bits and leaves
+/// the others as they were.
 struct Step {
-  enum class Kind : std::uint8_t { kBar, kPixel, kCopy, kPaste };
+  enum class Kind : std::uint8_t { kBar, kPixel, kCopy, kPaste, kPatternLine };
   Kind kind;
   std::uint8_t colour;
   std::int16_t x0, y0, x1, y1;
+  std::uint16_t pattern = 0;  // a patterned line's: bit i paints the i-th pixel from (x0, y0)
 };
 
 /// One bit per pixel, rows of whole 64-bit words.
@@ -172,6 +175,62 @@ class BitRows {
   int words_;
   std::vector<std::uint64_t> bits_;
 };
+
+/// Appends a layer's single pixels, two at a time where two lie on one row
+/// or column at most 15 apart: one line whose pattern has a 1-bit at each
+/// end paints both and leaves the pixels between as they are (10 characters
+/// against 12). A pattern costs its own line-style command, so a distance is
+/// used only by enough pairs of the layer to pay for it; the pairs come
+/// grouped by distance, so that each pattern is set once.
+void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
+  constexpr int kLongest = 15;
+  constexpr std::size_t kPairsToPay = 6;  // 2 saved a pair, 10 for the pattern
+  std::array<std::vector<Step>, kLongest + 1> pairs;
+  std::vector<Step> singles;
+  // Rows first (the pixels come row by row), then columns of what is left.
+  for (const bool columns : {false, true}) {
+    if (columns) {
+      std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
+        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
+      });
+    }
+    singles.clear();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const Step& a = pixels[i];
+      if (i + 1 < pixels.size()) {
+        const Step& b = pixels[i + 1];
+        const int along = columns ? b.y0 - a.y0 : b.x0 - a.x0;
+        const bool inLine = columns ? a.x0 == b.x0 : a.y0 == b.y0;
+        if (inLine && along >= 2 && along <= kLongest) {
+          pairs[static_cast<std::size_t>(along)].push_back(
+              {Step::Kind::kPatternLine, a.colour, a.x0, a.y0, b.x0, b.y0,
+               static_cast<std::uint16_t>(1u | (1u << along))});
+          ++i;
+          continue;
+        }
+      }
+      singles.push_back(a);
+    }
+    // Distances too rare to pay for their pattern go back to single pixels.
+    for (std::vector<Step>& group : pairs) {
+      if (group.empty() || group.size() >= kPairsToPay) continue;
+      for (const Step& pair : group) {
+        singles.push_back({Step::Kind::kPixel, pair.colour, pair.x0, pair.y0, pair.x0, pair.y0});
+        singles.push_back({Step::Kind::kPixel, pair.colour, pair.x1, pair.y1, pair.x1, pair.y1});
+      }
+      group.clear();
+    }
+    if (!columns) {
+      std::stable_sort(singles.begin(), singles.end(), [](const Step& a, const Step& b) {
+        return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
+      });
+    }
+    pixels.swap(singles);
+  }
+  steps.insert(steps.end(), pixels.begin(), pixels.end());
+  for (const std::vector<Step>& group : pairs)
+    steps.insert(steps.end(), group.begin(), group.end());
+}
 
 /// Covers the picture in layers of the colours in `order` (each present
 /// colour once, the first the base layer).
@@ -257,7 +316,7 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
       }
     }
     steps.insert(steps.end(), bars.begin(), bars.end());
-    steps.insert(steps.end(), pixels.begin(), pixels.end());
+    PairPixels(pixels, steps);
   }
   return steps;
 }
@@ -291,6 +350,16 @@ bool Repaints(const Picture& picture, const std::vector<Step>& steps) {
                 clipboard[static_cast<std::size_t>(y) * static_cast<std::size_t>(clipWidth) +
                           static_cast<std::size_t>(x)];
         break;
+      case Step::Kind::kPatternLine: {
+        const int dx = step.x1 > step.x0 ? 1 : 0;
+        const int dy = step.y1 > step.y0 ? 1 : 0;
+        for (int i = 0, x = step.x0, y = step.y0; x <= step.x1 && y <= step.y1;
+             ++i, x += dx, y += dy) {
+          if ((step.pattern >> (i % 16)) & 1u) at(x, y) = step.colour;
+          if (dx == 0 && dy == 0) break;
+        }
+        break;
+      }
       default:
         for (int y = step.y0; y <= step.y1; ++y)
           for (int x = step.x0; x <= step.x1; ++x) at(x, y) = step.colour;
@@ -402,6 +471,7 @@ std::vector<Step> PlanTiles(const Picture& picture, const std::vector<TileSize>&
 void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSink& out) {
   int fillColour = -1;  // solid fill in this colour once set
   int drawColour = -1;
+  int linePattern = -1;  // the user line pattern once set
   const auto xAt = [&](int x) { return static_cast<std::int32_t>(x + job.xOffset); };
   const auto yAt = [&](int y) { return static_cast<std::int32_t>(y + job.yOffset); };
   const auto two = [](std::string& text, std::int32_t value) {
@@ -422,6 +492,30 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
       }
       text += '0';
       out.WriteText(text);
+      continue;
+    }
+    if (step.kind == Step::Kind::kPatternLine) {
+      if (drawColour != step.colour) {
+        drawColour = step.colour;
+        CommandBuilder("|c").Number(step.colour).SendTo(out);
+      }
+      if (linePattern != step.pattern) {
+        linePattern = step.pattern;
+        // Style 4, the user pattern, thickness 1.
+        std::string text("|=04");
+        char digits[8];
+        const std::size_t n = rip::FormatMegaNum2To(digits, step.pattern);
+        text.append(4 - std::min<std::size_t>(n, 4), '0');
+        text.append(digits, n);
+        text += "01";
+        out.WriteText(text);
+      }
+      CommandBuilder("|L")
+          .Number(xAt(step.x0))
+          .Number(yAt(step.y0))
+          .Number(xAt(step.x1))
+          .Number(yAt(step.y1))
+          .SendTo(out);
       continue;
     }
     if (step.kind == Step::Kind::kBar) {
