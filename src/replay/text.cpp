@@ -5,6 +5,7 @@
 
 #include "replay/command_families.h"
 #include "replay/font8x8.h"
+#include "replay/stroke_text.h"
 #include "replay/text_draw.h"
 
 namespace mosslet::replay {
@@ -44,14 +45,20 @@ void DrawGlyph(Scene& scene, int left, int top, unsigned char code, int scale, b
 }  // namespace
 
 TextExtent MeasureText(const FontSettings& font, std::string_view text) {
+  if (IsStrokeFont(font.font)) return {StrokeAdvance(font, text), StrokeHeight(font)};
   const int span = kCell * BitmapScale(font);
   return {static_cast<int>(text.size()) * span, span};
 }
 
 TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigned colour) {
   const FontSettings& font = scene.state.font;
+  if (IsStrokeFont(font.font)) {
+    const int advance = DrawStrokeText(scene, x, y, text, colour);
+    if (font.direction != 0) return {x, y};
+    return {x + advance, y};
+  }
   if (font.font != 0) {
-    scene.Skip("stroke font text");
+    scene.Skip("text in an unknown font");
     return {x, y};
   }
   const int scale = BitmapScale(font);

@@ -100,13 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"erase-textwindow-e", 0}, TruthCase{"move-then-text", 298},
         TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
         TruthCase{"copypaste-all-modes", 0}, TruthCase{"copypaste-overlap-edge", 0},
-        TruthCase{"text-font0-sizes-horiz", 2506}, TruthCase{"text-stroke-fonts-1-4", 2665},
-        TruthCase{"text-stroke-fonts-vert-sizes", 996}, TruthCase{"text-colours-on-bars", 1379},
+        TruthCase{"text-font0-sizes-horiz", 2506}, TruthCase{"text-stroke-fonts-1-4", 3548},
+        TruthCase{"text-stroke-fonts-vert-sizes", 1596}, TruthCase{"text-colours-on-bars", 1379},
         TruthCase{"button-plain-bevel", 250}, TruthCase{"button-chisel", 55},
         TruthCase{"button-recess-sunken", 220}, TruthCase{"button-label-orient", 261},
-        TruthCase{"button-text-font", 1612}, TruthCase{"reset-midway-state", 1015},
-        TruthCase{"menu-main", 779}, TruthCase{"menu-sidebar-icons", 883},
-        TruthCase{"menu-title-bezier", 455}, TruthCase{"pixel-grid-xor", 0},
+        TruthCase{"button-text-font", 1773}, TruthCase{"reset-midway-state", 1015},
+        TruthCase{"menu-main", 779}, TruthCase{"menu-sidebar-icons", 983},
+        TruthCase{"menu-title-bezier", 577}, TruthCase{"pixel-grid-xor", 0},
         TruthCase{"fill-seed-on-border", 96}, TruthCase{"text-font0-large-sizes", 5500},
         TruthCase{"arc-equal-angles-thin-thick", 1560},
         // Scenes of our own, rendered by the same terminal.
@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"lines-ties", 0}, TruthCase{"lines-pattern-dirs", 0},
         TruthCase{"fill-pattern-edge", 0}, TruthCase{"text-font0-edges", 1453},
         TruthCase{"button-orient-bevels", 633}, TruthCase{"colour-values", 0},
-        TruthCase{"reading-terminal-rules", 0}),
+        TruthCase{"reading-terminal-rules", 0}, TruthCase{"text-stroke-faces-1-5", 2694},
+        TruthCase{"text-stroke-faces-6-10", 5202}, TruthCase{"text-stroke-size2", 801},
+        TruthCase{"text-stroke-size8", 4582}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {

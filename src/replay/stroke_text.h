@@ -1,0 +1,20 @@
+#pragma once
+// Text in the stroke fonts 1 to 10.
+
+#include <string_view>
+
+#include "replay/draw_state.h"
+
+namespace mosslet::replay {
+
+/// Fonts 1 to 10 are stroke fonts; 0 is the bitmap font.
+[[nodiscard]] bool IsStrokeFont(unsigned font);
+/// Pixels along the line that `text` takes in the (stroke) font settings.
+[[nodiscard]] int StrokeAdvance(const FontSettings& font, std::string_view text);
+/// Pixels across the line from the text's y to the capitals' foot.
+[[nodiscard]] int StrokeHeight(const FontSettings& font);
+/// Draws `text` from (x, y) (viewport coordinates) in the stroke font in
+/// force, clipped to the viewport pixel by pixel; returns its advance.
+int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour);
+
+}  // namespace mosslet::replay
