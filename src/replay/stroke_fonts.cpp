@@ -7,6 +7,7 @@
 
 namespace mosslet::replay {
 
+// clang-format off
 // Font 1 (triplex): Hershey rowmant, characters 32 to 126.
 constexpr const char* kFace1[95] = {
     "JZ",
@@ -1009,5 +1010,6 @@ const std::array<const char* const*, 10> kStrokeFaces = {
     kFace9,
     kFace10,
 };
+// clang-format on
 
 }  // namespace mosslet::replay

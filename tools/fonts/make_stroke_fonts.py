@@ -59,7 +59,8 @@ def main():
               '// The Hershey Fonts were originally created by Dr. A. V. Hershey while working\n'
               '// at the U. S. National Bureau of Standards. The format of the font data was\n'
               '// originally created by James Hurt, Cognition, Inc. Do not edit.\n\n'
-              '#include "replay/stroke_fonts.h"\n\nnamespace mosslet::replay {\n\n')
+              '#include "replay/stroke_fonts.h"\n\nnamespace mosslet::replay {\n\n'
+              '// clang-format off\n')
     for number, face, name in FACES:
         glyphs = read_jhf('%s/%s.jhf' % (folder, face))
         assert len(glyphs) >= 95, face
@@ -70,7 +71,7 @@ def main():
         out.write('};\n\n')
     out.write('const std::array<const char* const*, 10> kStrokeFaces = {\n')
     out.write(''.join('    kFace%d,\n' % n for n, _, _ in FACES))
-    out.write('};\n\n}  // namespace mosslet::replay\n')
+    out.write('};\n// clang-format on\n\n}  // namespace mosslet::replay\n')
 
 
 if __name__ == '__main__':
