@@ -126,6 +126,8 @@ struct Scene {
   /// Draws a line between two points in viewport coordinates with the
   /// drawing colour, line style and thickness in force.
   void DrawLineInView(int x0, int y0, int x1, int y1);
+  /// The same line one pixel wide, whatever the thickness in force.
+  void DrawThinLine(int x0, int y0, int x1, int y1);
 
   /// Fills row y from xa to xb (either order, viewport coordinates) with the
   /// fill style in force, clipped to the viewport.

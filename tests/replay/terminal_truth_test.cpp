@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, TerminalTruthTest,
     ::testing::Values(
         TruthCase{"line-fan-16dir", 0}, TruthCase{"line-steep-shallow", 0},
-        TruthCase{"line-45-diagonals", 0}, TruthCase{"line-offscreen-endpoints", 784},
+        TruthCase{"line-45-diagonals", 0}, TruthCase{"line-offscreen-endpoints", 0},
         TruthCase{"linestyle-predefined-thin", 0}, TruthCase{"linestyle-user-patterns", 0},
         TruthCase{"linestyle-rect-circle", 1128}, TruthCase{"line-xor-over-bars", 0},
         TruthCase{"rect-xor-overlap", 880}, TruthCase{"bar-fill-patterns-std", 0},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"poly-outline-shapes", 0}, TruthCase{"fillpoly-convex-concave", 0},
         TruthCase{"polyline-open", 0}, TruthCase{"bezier-curves", 18},
         TruthCase{"fill-enclosed-regions", 56}, TruthCase{"fill-touching-edge", 18},
-        TruthCase{"fill-border-absent", 0}, TruthCase{"viewport-clip-lines", 2525},
+        TruthCase{"fill-border-absent", 0}, TruthCase{"viewport-clip-lines", 0},
         TruthCase{"viewport-bars-circles", 24}, TruthCase{"erase-view-E", 0},
         TruthCase{"erase-textwindow-e", 0}, TruthCase{"move-then-text", 298},
         TruthCase{"palette-Q-full", 0}, TruthCase{"palette-a-single", 0},
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"fill-seed-on-border", 96}, TruthCase{"text-font0-large-sizes", 5500},
         TruthCase{"arc-equal-angles-thin-thick", 1560},
         // Scenes of our own, rendered by the same terminal.
-        TruthCase{"copypaste-viewport-edges", 0}, TruthCase{"lines-thick", 20},
+        TruthCase{"copypaste-viewport-edges", 0}, TruthCase{"lines-thick", 0},
         TruthCase{"linestyle-edge", 0}, TruthCase{"linestyle-thickness-values", 0},
         TruthCase{"lines-ties", 0}, TruthCase{"lines-pattern-dirs", 0},
         TruthCase{"fill-pattern-edge", 0}, TruthCase{"text-font0-edges", 1453},
         TruthCase{"button-orient-bevels", 633}, TruthCase{"colour-values", 0},
         TruthCase{"reading-terminal-rules", 0}, TruthCase{"text-stroke-faces-1-5", 2694},
         TruthCase{"text-stroke-faces-6-10", 5202}, TruthCase{"text-stroke-size2", 801},
-        TruthCase{"text-stroke-size8", 4582}),
+        TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
