@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -92,8 +93,30 @@ int Run(int argc, const char* const* argv) {
 
 }  // namespace
 
+namespace {
+
+/// Memory set aside so that running out can still be reported: when memory is
+/// so short that even the exception saying so cannot be made, the runtime
+/// would abort. The first failed allocation gives it back, then fails as usual.
+void* memoryReserve = nullptr;
+
+void GiveBackTheReserve() {
+  std::free(memoryReserve);
+  memoryReserve = nullptr;
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
 int RunRip2Png(int argc, const char* const* argv) noexcept {
   // Nothing may escape: an allocation that fails ends the run cleanly.
+  memoryReserve = std::malloc(std::size_t{256} * 1024);
+  if (memoryReserve == nullptr) {
+    std::fputs("rip2png: out of memory\n", stderr);
+    return 1;
+  }
+  std::set_new_handler(GiveBackTheReserve);
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

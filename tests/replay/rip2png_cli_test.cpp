@@ -264,6 +264,36 @@ TEST_F(Rip2PngCli, TerminalReadingLeavesFaultyCommandsOut) {
   }
 }
 
+// However little memory the program gets, it ends with a message and exit 1
+// (or the loader refuses to start it), never by an escaping exception.
+TEST_F(Rip2PngCli, RunningOutOfMemoryIsACleanFailure) {
+  if (RIP2PNG_SANITIZED) GTEST_SKIP() << "the sanitizers reserve far more address space";
+  std::string rip = "!|*|c0E|S0102|B0000HRDR|C0A0A05|1C00001010|1P0505\r\n";
+  for (int i = 0; i < 20000; ++i) rip += "!|X0000|T" + std::string(60, 'x') + "\r\n";
+  WriteAll(Path("in.rip"), rip);
+  bool cleanFailureSeen = false;
+  int lastExit = -1;
+  for (int limitKb = 2048; limitKb <= 32768; limitKb += 512) {
+    SCOPED_TRACE(limitKb);
+    const fs::path errors = Path("stderr.txt");
+    const std::string command = "ulimit -v " + std::to_string(limitKb) + "; " +
+                                Quote(RIP2PNG_PATH) + " " + Quote(Path("in.rip").string()) + " " +
+                                Quote(Path("out.png").string()) + " 2>" + Quote(errors.string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    lastExit = WEXITSTATUS(status);
+    const std::string message = ReadAll(errors);
+    ASSERT_TRUE(lastExit == 0 || lastExit == 1 || lastExit == 127) << lastExit << ": " << message;
+    if (lastExit == 1) {
+      EXPECT_EQ(message.rfind("rip2png: ", 0), 0u) << message;
+      EXPECT_FALSE(fs::exists(Path("out.png")));
+      cleanFailureSeen = true;
+    }
+  }
+  EXPECT_TRUE(cleanFailureSeen);
+  EXPECT_EQ(lastExit, 0);  // 32 MB are plenty
+}
+
 TEST_F(Rip2PngCli, FailureLeavesAnOldPngAsItWas) {
   WriteAll(Path("in.rip"), "!|c0");
   WriteAll(Path("out.png"), "old picture");
