@@ -695,9 +695,11 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   const std::vector<std::vector<std::uint8_t>> orders = LayerOrders(picture);
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
   // Block sizes for text cells (8 x 8 and pairs of them) and for ordered
-  // dither (4 x 4 cells, pairs, and squares of them).
+  // dither (4 x 4 cells, pairs, and squares of them). The layer order that
+  // does best without tiles is kept for the tiled covers.
   const std::vector<std::vector<TileSize>> tilePlans = {
-      {}, {{8, 8}}, {{16, 8}, {8, 8}}, {{8, 8}, {8, 4}, {4, 4}}, {{16, 8}, {8, 4}, {4, 4}}};
+      {}, {{16, 8}, {8, 8}}, {{8, 8}, {8, 4}, {4, 4}}, {{16, 8}, {8, 4}, {4, 4}}};
+  std::vector<std::uint8_t> bestOrder;
   for (const std::vector<TileSize>& sizes : tilePlans) {
     Picture working;
     std::vector<Step> tiles;
@@ -708,8 +710,8 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (tiles.empty()) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
-      // Tiles leave the layers other work: both leading orders are tried.
-      if (!sizes.empty() && order != orders[0] && order != orders[1]) continue;
+      // The tiled covers keep the order that did best without tiles.
+      if (!sizes.empty() && order != bestOrder) continue;
       std::vector<Step> steps = CoverInLayers(working, order);
       steps.insert(steps.end(), tiles.begin(), tiles.end());
       if (!Repaints(picture, steps)) continue;
@@ -719,6 +721,7 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (bytes < bestBytes) {
         bestBytes = bytes;
         best.Swap(texts);
+        if (sizes.empty()) bestOrder = order;
       }
     }
   }
