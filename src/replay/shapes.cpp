@@ -214,14 +214,21 @@ void FillCurve(Scene& scene, const Curve& c, bool whole, int start, int end) {
     int& w = halfWidth[static_cast<std::size_t>(p.y)];
     w = std::max(w, p.x);
   }
-  for (int yUp = -c.b; yUp <= c.b; ++yUp) {
+  // Only the rows and columns inside the viewport are worth a look.
+  const int viewRight = scene.state.viewport.x1 - scene.state.viewport.x0;
+  const int viewBottom = scene.state.viewport.y1 - scene.state.viewport.y0;
+  const int lowest = std::max(-c.b, c.cy - viewBottom);
+  const int highest = std::min(c.b, c.cy);
+  for (int yUp = lowest; yUp <= highest; ++yUp) {
     const int w = halfWidth[static_cast<std::size_t>(std::abs(yUp))];
     if (w < 0) continue;
     if (whole) {
       scene.FillSpanInView(c.cy - yUp, c.cx - w, c.cx + w);
       continue;
     }
-    for (int x = -w; x <= w; ++x) {
+    const int left = std::max(-w, -c.cx);
+    const int right = std::min(w, viewRight - c.cx);
+    for (int x = left; x <= right; ++x) {
       if (OnArc(RimAngle(x, yUp, c.a, c.b), start, end))
         scene.FillSpanInView(c.cy - yUp, c.cx + x, c.cx + x);
     }
