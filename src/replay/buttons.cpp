@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "replay/command_families.h"
+#include "replay/stroke_text.h"
 #include "replay/text_draw.h"
 
 namespace mosslet::replay::family {
@@ -88,7 +89,8 @@ Inset ChiselInset(int height) {
   if (height < 150) return {7, 5};
   if (height < 200) return {8, 6};
   if (height < 250) return {10, 7};
-  return {11, 8};
+  if (height < 300) return {11, 8};
+  return {13, 9};
 }
 
 /// The groove: an outer rectangle shaded above and lit below, and inside it
@@ -112,7 +114,7 @@ void DrawChisel(Scene& scene, const Face& f, const ButtonStyle& style) {
 /// Where the label's box starts for the orientation, around the face and
 /// its bevel.
 TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size) {
-  const int centreX = (f.x0 + f.x1 + 1) / 2 - size.advance / 2;
+  const int centreX = f.x0 + (f.x1 - f.x0 - size.advance) / 2;
   const int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
   switch (orientation) {
     case kAbove:
@@ -187,7 +189,10 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
   if (label.empty()) return;
   const TextExtent size = MeasureText(scene.state.font, label);
-  const TextPosition at = LabelPosition(f, bevel, style.orientation, size);
+  TextPosition at = LabelPosition(f, bevel, style.orientation, size);
+  // A label's box starts at its capitals' top, where text at a point
+  // starts above them.
+  if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
   DrawLabel(scene, at, label, hotKey);
 }
 

@@ -101,8 +101,11 @@ int StrokeAdvance(const FontSettings& font, std::string_view text) {
 
 int StrokeHeight(const FontSettings& font) {
   const FaceMetrics& metrics = kMetrics[font.font - 1];
-  return static_cast<int>(
-      std::lround(SizeFactor(font.size) * (metrics.capTop + 21 * metrics.down)));
+  return static_cast<int>(std::lround(SizeFactor(font.size) * (21 * metrics.down + 2)));
+}
+
+int StrokeCapTop(const FontSettings& font) {
+  return static_cast<int>(std::lround(SizeFactor(font.size) * kMetrics[font.font - 1].capTop));
 }
 
 int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour) {

@@ -11,8 +11,11 @@ namespace mosslet::replay {
 [[nodiscard]] bool IsStrokeFont(unsigned font);
 /// Pixels along the line that `text` takes in the (stroke) font settings.
 [[nodiscard]] int StrokeAdvance(const FontSettings& font, std::string_view text);
-/// Pixels across the line from the text's y to the capitals' foot.
+/// Pixels across the line that a label's box takes: the capitals and a
+/// little below them.
 [[nodiscard]] int StrokeHeight(const FontSettings& font);
+/// Pixels from the text's y to the capitals' top.
+[[nodiscard]] int StrokeCapTop(const FontSettings& font);
 /// Draws `text` from (x, y) (viewport coordinates) in the stroke font in
 /// force, clipped to the viewport pixel by pixel; returns its advance.
 int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour);

@@ -54,7 +54,6 @@ TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigne
   const FontSettings& font = scene.state.font;
   if (IsStrokeFont(font.font)) {
     const int advance = DrawStrokeText(scene, x, y, text, colour);
-    if (font.direction != 0) return {x, y};
     return {x + advance, y};
   }
   if (font.font != 0) {
@@ -74,7 +73,7 @@ TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigne
     if (InView(scene, left, top, left + span - 1, top + span - 1))
       DrawGlyph(scene, left, top, code, scale, vertical, colour);
   }
-  if (vertical) return {x, y};
+  // The text position moves right by the advance, vertical text too.
   return {x + count * span, y};
 }
 

@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fonts-vert-sizes", 1596}, TruthCase{"text-colours-on-bars", 1379},
         TruthCase{"button-plain-bevel", 250}, TruthCase{"button-chisel", 55},
         TruthCase{"button-recess-sunken", 220}, TruthCase{"button-label-orient", 261},
-        TruthCase{"button-text-font", 1773}, TruthCase{"reset-midway-state", 1015},
+        TruthCase{"button-text-font", 1607}, TruthCase{"reset-midway-state", 1015},
         TruthCase{"menu-main", 779}, TruthCase{"menu-sidebar-icons", 983},
-        TruthCase{"menu-title-bezier", 577}, TruthCase{"pixel-grid-xor", 0},
+        TruthCase{"menu-title-bezier", 499}, TruthCase{"pixel-grid-xor", 0},
         TruthCase{"fill-seed-on-border", 96}, TruthCase{"text-font0-large-sizes", 5500},
         TruthCase{"arc-equal-angles-thin-thick", 1560},
         // Scenes of our own, rendered by the same terminal.
@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-orient-bevels", 633}, TruthCase{"colour-values", 0},
         TruthCase{"reading-terminal-rules", 0}, TruthCase{"text-stroke-faces-1-5", 2694},
         TruthCase{"text-stroke-faces-6-10", 5202}, TruthCase{"text-stroke-size2", 801},
-        TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0}),
+        TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
+        TruthCase{"menu-bbs-example", 307}, TruthCase{"button-chisel-tall", 53},
+        TruthCase{"button-labels-odd-stroke", 893}, TruthCase{"text-vertical-then-on", 251}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
