@@ -115,8 +115,8 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
                     std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
       view.x1 = std::min(view.x1, screen.x1);
       view.y1 = std::min(view.y1, screen.y1);
-      // A viewport wholly off the screen is not taken.
-      if (view.x0 <= view.x1 && view.y0 <= view.y1) scene.state.viewport = view;
+      // A viewport wholly off the screen is taken too: nothing shows in it.
+      scene.state.viewport = view;
       break;
     }
     case 'E':

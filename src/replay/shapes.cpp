@@ -71,7 +71,13 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points) {
 /// A cubic Bezier curve through `steps` straight pieces from the first
 /// control point to the last.
 void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
-  if (steps <= 0) return;
+  if (steps <= 0) {
+    // No count: about one piece per pixel along the control polygon.
+    steps = 0;
+    for (int k = 0; k < 3; ++k)
+      steps += std::max(std::abs(c[k + 1].x - c[k].x), std::abs(c[k + 1].y - c[k].y));
+    if (steps == 0) steps = 1;
+  }
   Point previous = c[0];
   // The parameter grows by 1/steps each piece, and points are cut towards
   // zero: where a point falls on a whole pixel, the sum's rounding error
@@ -146,12 +152,13 @@ bool OnArc(double angle, int start, int end) {
   return within(angle) || (angle == 0 && within(360));
 }
 
-/// A start of 360 or more draws nothing, so that (360, 0) and (360, 360) are
-/// empty; an end above 360 is taken as 360.
+/// Angles above 360 are taken modulo 360 (a start of 360 too, an end of 360
+/// stays whole). False when that leaves nothing to draw: (360, 0) is empty,
+/// (0, 360) a whole curve, (90, 450) the same as (90, 90) after the fact.
 bool NormaliseAngles(int& start, int& end) {
-  if (start >= 360) return false;
-  end = std::min(end, 360);
-  return true;
+  if (start >= 360) start %= 360;
+  if (end > 360) end %= 360;
+  return start != end;
 }
 
 struct Curve {
@@ -170,11 +177,14 @@ Curve CircleCurve(int cx, int cy, int radius) {
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
 /// colour; a thick rim grows two pixels inwards across the curve.
 void DrawArc(Scene& scene, const Curve& c, int start, int end) {
-  if (!NormaliseAngles(start, end)) return;
   const bool thick = scene.state.line.thickness == kThick;
-  // Equal angles draw nothing on a thin curve and the whole curve when thick.
-  const bool whole = start == end ? thick : (start == 0 && end >= 360);
-  if (start == end && !thick) return;
+  // Equal angles as given draw nothing on a thin curve and the whole curve
+  // when thick (below 360).
+  bool whole = start == end && start < 360 && thick;
+  if (!whole) {
+    if (start == end || !NormaliseAngles(start, end)) return;
+    whole = start == 0 && end == 360;
+  }
   const unsigned colour = scene.state.drawColour;
   // A thick curve wholly inside the viewport grows inwards; one that the
   // viewport cuts grows a pixel to each side.
@@ -243,11 +253,11 @@ Point ArcEnd(const Curve& c, int degrees) {
 }
 
 void DrawPie(Scene& scene, const Curve& c, int start, int end) {
-  if (!NormaliseAngles(start, end)) return;
   // Unlike an arc, a slice never wraps through 0: its angles are taken in
   // increasing order.
+  const bool some = start != end && NormaliseAngles(start, end);
   if (start > end) std::swap(start, end);
-  if (start == end) {
+  if (!some) {
     // One pixel at the centre.
     scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
     return;

@@ -92,3 +92,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mosslet::replay
+
+namespace mosslet::replay {
+namespace {
+
+// Pairs of commands that draw the same pixels.
+struct SameCase {
+  const char* name;
+  const char* rip;
+  const char* same;
+};
+
+std::ostream& operator<<(std::ostream& out, const SameCase& c) { return out << c.name; }
+
+class SameDrawingTest : public ::testing::TestWithParam<SameCase> {};
+
+TEST_P(SameDrawingTest, DrawsTheSamePixels) {
+  const SameCase& c = GetParam();
+  Replayer first;
+  Replayer second;
+  ASSERT_TRUE(first.ReplayFile(c.rip).Ok());
+  ASSERT_TRUE(second.ReplayFile(c.same).Ok());
+  const platform::GraphicsSurface& a = first.Surface();
+  const platform::GraphicsSurface& b = second.Surface();
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) differing += a.ReadPixel(x, y) != b.ReadPixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(LitExtent(a).pixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replayer, SameDrawingTest,
+    ::testing::Values(
+        SameCase{"ArcAnglesAbove360AreTakenModulo360", "!|A2S2SB4CI0K", "!|A2S2S142I0K"},
+        SameCase{"ArcEndAbove360Wraps", "!|A2S2S2IB40K", "!|A2S2S2I140K"},
+        SameCase{"SliceEndingAt450IsItsCentre", "!|c0E|I2S2S2ICI0K", "!|c0E|X2S2S"},
+        SameCase{"ViewportOffTheScreenShowsNothing",
+                 "!|vJGB4M8DW|B0A0A1O1O|L00001O1O|C0A0A0A|v0000HR9P|X0505", "!|X0505"},
+        SameCase{"BezierWithoutACountIsDrawnInFinePieces", "!|ZDW0KEG1OFK00GO1400",
+                 "!|ZDW0KEG1OFK00GO143W"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace mosslet::replay

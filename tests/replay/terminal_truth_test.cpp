@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-faces-6-10", 5202}, TruthCase{"text-stroke-size2", 801},
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 307}, TruthCase{"button-chisel-tall", 53},
-        TruthCase{"button-labels-odd-stroke", 893}, TruthCase{"text-vertical-then-on", 251}),
+        TruthCase{"button-labels-odd-stroke", 893}, TruthCase{"text-vertical-then-on", 251},
+        TruthCase{"shapes-edge", 551}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
