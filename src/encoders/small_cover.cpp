@@ -189,30 +189,42 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
   std::array<std::vector<Step>, kLongest + 1> pairs;
   std::vector<Step> singles;
 
-  // Three or more on a row within 16 pixels first: k pixels save 6 k - 10,
-  // so a pattern pays for itself where what its lines save passes 10.
+  // Three or four on a row, then on a column, within 16 pixels first: k
+  // pixels save 6 k - 10, so a pattern pays for itself where what its lines
+  // save passes 10. Rows and columns share the patterns.
   std::unordered_map<std::uint16_t, std::vector<Step>> triples;
   std::unordered_map<std::uint16_t, int> saved;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const Step& a = pixels[i];
-    std::size_t end = i + 1;
-    while (end < pixels.size() && end - i < kMostInLine && pixels[end].y0 == a.y0 &&
-           pixels[end].x0 - a.x0 <= kLongest) {
-      ++end;
+  for (const bool columns : {false, true}) {
+    if (columns) {
+      std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
+        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
+      });
     }
-    if (end - i >= 3) {
-      std::uint16_t pattern = 0;
-      for (std::size_t j = i; j < end; ++j) {
-        pattern = static_cast<std::uint16_t>(pattern | (1u << (pixels[j].x0 - a.x0)));
+    singles.clear();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const Step& a = pixels[i];
+      const auto along = [&](const Step& p) { return columns ? p.y0 - a.y0 : p.x0 - a.x0; };
+      const auto inLine = [&](const Step& p) { return columns ? p.x0 == a.x0 : p.y0 == a.y0; };
+      std::size_t end = i + 1;
+      while (end < pixels.size() && end - i < kMostInLine && inLine(pixels[end]) &&
+             along(pixels[end]) <= kLongest) {
+        ++end;
       }
-      const Step& last = pixels[end - 1];
-      triples[pattern].push_back(
-          {Step::Kind::kPatternLine, a.colour, a.x0, a.y0, last.x0, last.y0, pattern});
-      saved[pattern] += 6 * static_cast<int>(end - i) - 10;
-      i = end - 1;
-      continue;
+      if (end - i >= 3) {
+        std::uint16_t pattern = 0;
+        for (std::size_t j = i; j < end; ++j) {
+          pattern = static_cast<std::uint16_t>(pattern | (1u << along(pixels[j])));
+        }
+        const Step& last = pixels[end - 1];
+        triples[pattern].push_back(
+            {Step::Kind::kPatternLine, a.colour, a.x0, a.y0, last.x0, last.y0, pattern});
+        saved[pattern] += 6 * static_cast<int>(end - i) - 10;
+        i = end - 1;
+        continue;
+      }
+      singles.push_back(a);
     }
-    singles.push_back(a);
+    pixels.swap(singles);
   }
   std::vector<std::uint16_t> patterns;
   for (auto& [pattern, group] : triples) {
@@ -220,20 +232,21 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
       patterns.push_back(pattern);
       continue;
     }
-    for (const Step& triple : group) {
+    for (const Step& line : group) {
+      const bool column = line.x1 == line.x0;
       for (int i = 0; i < 16; ++i) {
-        if ((triple.pattern >> i) & 1u) {
-          const auto x = static_cast<std::int16_t>(triple.x0 + i);
-          singles.push_back({Step::Kind::kPixel, triple.colour, x, triple.y0, x, triple.y0});
+        if ((line.pattern >> i) & 1u) {
+          const auto x = static_cast<std::int16_t>(line.x0 + (column ? 0 : i));
+          const auto y = static_cast<std::int16_t>(line.y0 + (column ? i : 0));
+          pixels.push_back({Step::Kind::kPixel, line.colour, x, y, x, y});
         }
       }
     }
   }
   std::sort(patterns.begin(), patterns.end());  // the same steps whatever the map's order
-  std::stable_sort(singles.begin(), singles.end(), [](const Step& a, const Step& b) {
+  std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
     return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
   });
-  pixels.swap(singles);
   for (const std::uint16_t pattern : patterns) {
     const std::vector<Step>& group = triples[pattern];
     steps.insert(steps.end(), group.begin(), group.end());
