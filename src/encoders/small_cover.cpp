@@ -313,26 +313,31 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
   rank[kPasted] = kColours;
   for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
 
-  // run[y][x]: allowed pixels from x rightward on row y.
-  std::vector<std::uint16_t> run(static_cast<std::size_t>(width) *
-                                 static_cast<std::size_t>(height));
-  const auto runAt = [&](int x, int y) -> int {
-    return run[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-               static_cast<std::size_t>(x)];
+  // run[y][x]: allowed pixels from x rightward on row y; back[y][x] from x
+  // leftward.
+  const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint16_t> run(area);
+  std::vector<std::uint16_t> back(area);
+  const auto at = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
   };
 
   for (std::size_t k = 1; k < order.size(); ++k) {
     const std::uint8_t colour = order[k];
     BitRows must(width, height);
     for (int y = 0; y < height; ++y) {
-      std::uint16_t* row =
-          run.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       std::uint16_t next = 0;
       for (int x = width - 1; x >= 0; --x) {
         const std::uint8_t pixel = picture.At(x, y);
         next = rank[pixel] >= static_cast<int>(k) ? static_cast<std::uint16_t>(next + 1) : 0;
-        row[x] = next;
+        run[at(x, y)] = next;
         if (pixel == colour) must.Set(x, y);
+      }
+      std::uint16_t before = 0;
+      for (int x = 0; x < width; ++x) {
+        before = run[at(x, y)] != 0 ? static_cast<std::uint16_t>(before + 1) : 0;
+        back[at(x, y)] = before;
       }
     }
 
@@ -341,40 +346,48 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
     for (int y = 0; y < height; ++y) {
       for (int index = 0; index < must.Words(); ++index) {
         while (must.Word(y, index) != 0) {
+          // From the first pixel still to paint, rectangles of allowed pixels
+          // through it, one row taller at a time, as wide as every row allows
+          // on both sides; the one that paints the most is taken.
           const int x = index * 64 + std::countr_zero(must.Word(y, index));
-          int w = runAt(x, y);
-          int gain = must.Count(y, x, w);
+          int lo = x - back[at(x, y)] + 1;
+          int hi = x + run[at(x, y)] - 1;
+          int gain = must.Count(y, lo, hi - lo + 1);
           int bestGain = gain;
-          int bestW = w;
+          int bestLo = lo;
+          int bestHi = hi;
           int bestH = 1;
           for (int h = 2; y + h - 1 < height; ++h) {
             const int r = y + h - 1;
-            const int reach = runAt(x, r);
-            if (reach == 0) break;
-            if (reach < w) {
-              w = reach;
+            if (run[at(x, r)] == 0) break;
+            const int rowLo = x - back[at(x, r)] + 1;
+            const int rowHi = x + run[at(x, r)] - 1;
+            if (rowLo > lo || rowHi < hi) {
+              lo = std::max(lo, rowLo);
+              hi = std::min(hi, rowHi);
               gain = 0;
-              for (int row = y; row <= r; ++row) gain += must.Count(row, x, w);
+              for (int row = y; row <= r; ++row) gain += must.Count(row, lo, hi - lo + 1);
             } else {
-              gain += must.Count(r, x, w);
+              gain += must.Count(r, lo, hi - lo + 1);
             }
             if (gain > bestGain) {
               bestGain = gain;
-              bestW = w;
+              bestLo = lo;
+              bestHi = hi;
               bestH = h;
             } else if (h - bestH > kSearchRowsPastBest) {
               break;
             }
           }
-          for (int row = y; row < y + bestH; ++row) must.Clear(row, x, bestW);
-          const auto x0 = static_cast<std::int16_t>(x);
+          for (int row = y; row < y + bestH; ++row) must.Clear(row, bestLo, bestHi - bestLo + 1);
           const auto y0 = static_cast<std::int16_t>(y);
           if (bestGain == 1) {
-            // The one pixel to paint is the corner: every other was allowed only.
+            // The one pixel to paint is the first: every other was allowed only.
+            const auto x0 = static_cast<std::int16_t>(x);
             pixels.push_back({Step::Kind::kPixel, colour, x0, y0, x0, y0});
           } else {
-            bars.push_back({Step::Kind::kBar, colour, x0, y0,
-                            static_cast<std::int16_t>(x + bestW - 1),
+            bars.push_back({Step::Kind::kBar, colour, static_cast<std::int16_t>(bestLo), y0,
+                            static_cast<std::int16_t>(bestHi),
                             static_cast<std::int16_t>(y + bestH - 1)});
           }
         }
