@@ -681,8 +681,8 @@ std::vector<std::uint8_t> CheapestLayersFirst(const Picture& picture,
 
 /// The layer orders worth trying: the most frequent colour as the base, then
 /// the others from the most frequent down, or the cheapest first; and, when
-/// colour 0 is present,
-/// colour 0 as a base that costs nothing, then the others likewise.
+/// colour 0 is about as common, colour 0 as a base that costs nothing, then
+/// the others from the most frequent down.
 std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   std::array<std::uint32_t, kColours> counts{};
   for (const std::uint8_t pixel : picture.pixels) ++counts[pixel];
@@ -694,7 +694,9 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
                    [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
   std::vector<std::vector<std::uint8_t>> orders{byCount};
   orders.push_back(CheapestLayersFirst(picture, byCount));
-  if (counts[0] != 0 && byCount[0] != 0) {
+  // Colour 0 as the base pays only where it is about as common as the most
+  // frequent colour.
+  if (counts[0] != 0 && byCount[0] != 0 && 2 * counts[0] >= counts[byCount[0]]) {
     std::vector<std::uint8_t> zeroFirst{0};
     for (const std::uint8_t c : byCount) {
       if (c != 0) zeroFirst.push_back(c);
@@ -733,7 +735,10 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       working = picture;
     } else {
       tiles = PlanTiles(picture, sizes, screenRight, screenBottom, working);
-      if (tiles.empty()) continue;
+      // Pastes over less than a fiftieth of the picture are not worth a cover.
+      const auto pasted = static_cast<std::size_t>(
+          std::count(working.pixels.begin(), working.pixels.end(), kPasted));
+      if (tiles.empty() || 50 * pasted < working.pixels.size()) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
       // The tiled covers keep the order that did best without tiles.
