@@ -20,6 +20,7 @@ constexpr std::uint32_t kLabelShadow = 32;
 constexpr std::uint32_t kIconButton = 128;
 constexpr std::uint32_t kPlainButton = 256;
 constexpr std::uint32_t kBevel = 512;
+constexpr std::uint32_t kMouseButton = 1024;
 constexpr std::uint32_t kUnderlineHotKey = 2048;
 constexpr std::uint32_t kSunken = 32768;
 
@@ -136,7 +137,9 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
   const ButtonStyle& style = scene.state.button;
   const bool shadow = (style.flags & kLabelShadow) != 0;
   std::size_t hotPlace = std::string_view::npos;
-  if ((style.flags & kUnderlineHotKey) != 0 && hotKey != 0) {
+  // Only a mouse button has a hot key to underline.
+  const std::uint32_t underlined = kMouseButton | kUnderlineHotKey;
+  if ((style.flags & underlined) == underlined && hotKey != 0) {
     for (std::size_t i = 0; i < label.size(); ++i) {
       const auto c = static_cast<unsigned char>(label[i]);
       if (c == hotKey || (c >= 'a' && c <= 'z' && c - 32u == hotKey) ||
@@ -193,6 +196,8 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
+  // The terminal sets a clipboard button's label one row lower.
+  if ((style.flags & kClipboardButton) != 0) ++at.y;
   DrawLabel(scene, at, label, hotKey);
 }
 
@@ -253,6 +258,8 @@ ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
   Face face{std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
             std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
   const ButtonStyle& style = scene.state.button;
+  // A clipboard button's face is the clipboard's size at its first corner.
+  if ((type & kClipboardButton) != 0) face = {Coord(f[0]), Coord(f[1]), 0, 0};
   if (style.width > 0 && style.height > 0) {
     face = {Coord(f[0]), Coord(f[1]), Coord(f[0]) + style.width, Coord(f[1]) + style.height};
   }

@@ -65,6 +65,7 @@ void ResetScreen(Scene& scene, bool keepDrawingSettings) {
   // replay starts from the defaults.
   if (!keepDrawingSettings) scene.state = DrawState{};
   scene.state.viewport = scene.FullScreen();
+  scene.state.textWindow = TextWindow{};
   scene.state.textX = 0;
   scene.state.textY = 0;
 }

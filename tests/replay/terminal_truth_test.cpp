@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 307}, TruthCase{"button-chisel-tall", 53},
         TruthCase{"button-labels-odd-stroke", 893}, TruthCase{"text-vertical-then-on", 251},
-        TruthCase{"shapes-edge", 551}),
+        TruthCase{"shapes-edge", 551}, TruthCase{"reset-text-window-clipboard", 348},
+        TruthCase{"button-clipboard", 150}, TruthCase{"button-hotkey-underline", 231},
+        TruthCase{"button-underline-needs-mouse", 1039}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
