@@ -22,7 +22,7 @@ std::string Upper(std::string text) {
   return text;
 }
 
-void PrintSkipped(const replay::Replayer& replayer) {
+void PrintSkipped(const replay::Replayer& replayer, const std::string& input) {
   const auto& skipped = replayer.SkippedCounts();
   if (skipped.empty() && replayer.TextLines() == 0 && replayer.DroppedCount() == 0) return;
   std::string summary = "rip2png: not drawn:";
@@ -41,6 +41,10 @@ void PrintSkipped(const replay::Replayer& replayer) {
   }
   summary += '\n';
   std::fputs(summary.c_str(), stderr);
+  if (const replay::ReplayStatus& first = replayer.FirstDropped(); !first.Ok()) {
+    std::fprintf(stderr, "rip2png: %s, line %zu: the first left out: %s\n", input.c_str(),
+                 first.line, first.message.c_str());
+  }
 }
 
 int Run(int argc, const char* const* argv) {
@@ -82,7 +86,7 @@ int Run(int argc, const char* const* argv) {
     }
     return 1;
   }
-  PrintSkipped(replayer);
+  PrintSkipped(replayer, input);
   std::string error;
   if (!WriteIndexedPng(output, replayer.Surface(), replayer.RgbPalette(), error)) {
     std::fprintf(stderr, "rip2png: %s\n", error.c_str());

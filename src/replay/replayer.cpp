@@ -24,7 +24,7 @@ CommandReader Replayer::MakeReader(Reading reading) {
     ReplayStatus status = Execute(command);
     if (!status.Ok() && reading == Reading::kLenient) {
       // A terminal never refuses a file: it leaves the command out.
-      ++dropped_;
+      if (dropped_++ == 0) firstDropped_ = std::move(status);
       return ReplayStatus{};
     }
     return status;
@@ -33,6 +33,10 @@ CommandReader Replayer::MakeReader(Reading reading) {
 
 void Replayer::CountReading(const CommandReader& reader) {
   textLines_ += reader.TextLines();
+  if (reader.CutOffAtEnd() != 0 && dropped_ == 0) {
+    firstDropped_ = {kCommandCutOff, reader.CutOffLine(),
+                     "the file ends inside a command, with no \"|\" or line end after it"};
+  }
   dropped_ += reader.CutOffAtEnd();
 }
 

@@ -61,6 +61,9 @@ class Replayer {
   /// Lenient replays: commands not drawn because they were faulty or never
   /// ended.
   [[nodiscard]] std::size_t DroppedCount() const { return dropped_; }
+  /// The first command left out and why (its line and a message); empty
+  /// (code kReplayOk) when none was.
+  [[nodiscard]] const ReplayStatus& FirstDropped() const { return firstDropped_; }
 
  private:
   /// Executes each command `reader` completes; lenient readings drop failures.
@@ -69,6 +72,7 @@ class Replayer {
 
   Scene scene_;
   std::size_t dropped_ = 0;
+  ReplayStatus firstDropped_;
   std::size_t replayed_ = 0;
   std::size_t textLines_ = 0;
 };

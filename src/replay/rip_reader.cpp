@@ -71,7 +71,10 @@ ReplayStatus CommandReader::Finish() {
     } else if (open_ && Lenient() && !lfSinceStart_) {
       // Nothing ended it: a terminal never runs it. The closing "|#" that
       // files end with, or a bare "|", draws nothing: not worth a word.
-      if (current_.text != "|#" && current_.text != "|") ++cutOffAtEnd_;
+      if (current_.text != "|#" && current_.text != "|") {
+        ++cutOffAtEnd_;
+        cutOffLine_ = current_.line;
+      }
     } else if (open_) {
       EndCommand(/*atEndOfFile=*/true);
     }

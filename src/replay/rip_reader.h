@@ -75,6 +75,8 @@ class CommandReader {
   /// Lenient: commands still open at the end of the file, dropped ("|#" and
   /// a bare "|", which draw nothing, are not counted).
   [[nodiscard]] std::size_t CutOffAtEnd() const { return cutOffAtEnd_; }
+  /// The line where the command cut off at the end began (0 when none was).
+  [[nodiscard]] std::size_t CutOffLine() const { return cutOffLine_; }
 
  private:
   enum class State : std::uint8_t {
@@ -108,6 +110,7 @@ class CommandReader {
   std::size_t line_ = 1;
   std::size_t textLines_ = 0;
   std::size_t cutOffAtEnd_ = 0;
+  std::size_t cutOffLine_ = 0;
 };
 
 /// A file split into its commands (for tests and checks of whole files).

@@ -247,14 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
 // Without --strict the files above are read as a terminal reads them: the
 // faulty command is left out, the rest is drawn, and standard error says so.
 TEST_F(Rip2PngCli, TerminalReadingLeavesFaultyCommandsOut) {
-  const std::string files[] = {"!|c0E\r\n!|S0101|B00#00101\r\n!|X0000\r\n",
-                               "!|c0E|X0000\r\n\r\n!|B0000", "!|c0E|X0000\r\n!|THello\\"};
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    WriteAll(Path("in.rip"), file);
+  const struct {
+    std::string file;
+    std::string line;  // of the command left out
+  } cases[] = {{"!|c0E\r\n!|S0101|B00#00101\r\n!|X0000\r\n", "2"},
+               {"!|c0E|X0000\r\n\r\n!|B0000", "3"},
+               {"!|c0E|X0000\r\n!|THello\\", "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteAll(Path("in.rip"), c.file);
     const RunResult result = Run({Path("in.rip").string(), Path("out.png").string()});
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_NE(result.standardError.find("1 faulty or unfinished command(s) left out"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("in.rip, line " + c.line + ": the first left out: "),
               std::string::npos)
         << result.standardError;
     const PngPicture png = ReadPng(Path("out.png").string());
