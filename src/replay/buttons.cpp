@@ -36,10 +36,20 @@ struct Face {
 
 std::uint8_t Colour(std::uint32_t value) { return static_cast<std::uint8_t>(value & 15); }
 
+// Runs are cut to the viewport first, so that a face or bevel far larger
+// than the screen costs no more than the screen.
 void HorizontalRun(Scene& scene, int xa, int xb, int y, unsigned colour) {
+  const Viewport& view = scene.state.viewport;
+  if (y < 0 || y > view.y1 - view.y0) return;
+  xa = std::max(xa, -1);
+  xb = std::min(xb, view.x1 - view.x0 + 1);
   for (int x = xa; x <= xb; ++x) scene.PlotInView(x, y, colour);
 }
 void VerticalRun(Scene& scene, int x, int ya, int yb, unsigned colour) {
+  const Viewport& view = scene.state.viewport;
+  if (x < 0 || x > view.x1 - view.x0) return;
+  ya = std::max(ya, -1);
+  yb = std::min(yb, view.y1 - view.y0 + 1);
   for (int y = ya; y <= yb; ++y) scene.PlotInView(x, y, colour);
 }
 
@@ -172,13 +182,14 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
     if (clip.pixels.empty()) return;
     f.x1 = f.x0 + clip.width;
     f.y1 = f.y0 + clip.height;
-    for (int y = 0; y < clip.height; ++y) {
+    for (int y = 0; y < clip.rows; ++y) {
       for (int x = 0; x < clip.width; ++x)
         scene.PlotInView(f.x0 + x, f.y0 + y,
                          clip.pixels[static_cast<std::size_t>(y) * clip.width + x]);
     }
   } else {
-    for (int y = f.y0; y < f.y1; ++y) HorizontalRun(scene, f.x0, f.x1 - 1, y, style.surface);
+    const int bottom = std::min(f.y1 - 1, scene.state.viewport.y1 - scene.state.viewport.y0);
+    for (int y = f.y0; y <= bottom; ++y) HorizontalRun(scene, f.x0, f.x1 - 1, y, style.surface);
   }
   const int bevel = (style.flags & kBevel) != 0 ? style.bevel : 0;
   if (bevel > 0) DrawBevel(scene, f, bevel, style);

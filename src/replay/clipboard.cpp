@@ -32,9 +32,12 @@ void Copy(Scene& scene, int x0, int y0, int x1, int y1) {
   replay::Clipboard& clip = scene.state.clipboard;
   clip.width = x1 - x0 + 1;
   clip.height = y1 - y0 + 1;
-  clip.pixels.resize(static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height));
+  // Only what a paste can show is kept, so a copy costs at most the screen.
+  clip.rows =
+      clip.width > scene.surface.Width() ? 0 : std::min(clip.height, scene.surface.Height());
+  clip.pixels.resize(static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.rows));
   std::uint8_t* out = clip.pixels.data();
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = y0; y < y0 + clip.rows; ++y) {
     for (int x = x0; x <= x1; ++x) *out++ = ReadScreenMemory(scene, x + view.x0, y + view.y0);
   }
 }
@@ -48,7 +51,7 @@ void Paste(Scene& scene, int x, int y, std::uint32_t mode) {
   const int left = x + scene.state.viewport.x0;
   const int top = y + scene.state.viewport.y0;
   if (left + clip.width > scene.surface.Width()) return;
-  const int rows = std::min(clip.height, scene.surface.Height() - top);
+  const int rows = std::min(clip.rows, scene.surface.Height() - top);
   for (int row = 0; row < rows; ++row) {
     const std::uint8_t* in = clip.pixels.data() + static_cast<std::size_t>(row) * clip.width;
     std::uint8_t* out = scene.surface.Row(top + row) + left;

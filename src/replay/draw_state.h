@@ -62,6 +62,9 @@ struct TextWindow {
 struct Clipboard {
   int width = 0;
   int height = 0;
+  /// The rows that can ever show: at most the screen's height, and none
+  /// for a block wider than the screen, which no paste draws.
+  int rows = 0;
   std::vector<std::uint8_t> pixels;
 };
 
