@@ -48,6 +48,8 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  // Rows below the viewport show nothing.
+  bottom = std::min(bottom, scene.state.viewport.y1 - scene.state.viewport.y0);
   std::vector<int> crossings;
   for (int y = top; y <= bottom; ++y) {
     crossings.clear();
