@@ -17,11 +17,14 @@ rip2png=$build/app/rip2png/rip2png
 work=${WORK:-$(mktemp -d)}
 if [ -z "${WORK:-}" ]; then trap 'rm -rf "$work"' EXIT; fi
 
-# NAME BYTES PREFIX UNIT: PREFIX then UNIT repeated up to BYTES in all.
+# NAME BYTES PREFIX UNIT [lines]: PREFIX then UNIT repeated up to BYTES in
+# all; with "lines", each UNIT followed by an LF.
 make_file() {
-  local name=$1 bytes=$2 prefix=$3 unit=$4
+  local name=$1 bytes=$2 prefix=$3 unit=$4 keep=${5:-}
+  local strip='\n'
+  [ "$keep" = lines ] && strip=''
   # yes ends on a broken pipe once head has enough.
-  { printf '%s' "$prefix"; yes "$unit" | tr -d '\n' | head -c $((bytes - ${#prefix})); } \
+  { printf '%s' "$prefix"; yes "$unit" | tr -d "$strip" | head -c $((bytes - ${#prefix})); } \
     > "$work/$name.rip" || [ "$(stat -c %s "$work/$name.rip")" = "$bytes" ]
 }
 mb=$((1024 * 1024))
@@ -31,7 +34,7 @@ make_file bang-bars-40MB $((40 * mb)) "!" "|"
 make_file pixels-250MB $((250 * mb)) "!" "|X"
 make_file lines-250MB $((250 * mb)) "!" "|L0000HR9P"
 make_file one-command-100MB $((100 * mb)) "!|T" "x"
-make_file lf-lines-100MB $((100 * mb)) "" $'!|c0F|L0000HR9P\n'
+make_file lf-lines-100MB $((100 * mb)) "" '!|c0F|L0000HR9P' lines
 
 echo "| input | bytes | reading | exit | peak MB | seconds |"
 echo "|---|---:|---|---:|---:|---:|"
