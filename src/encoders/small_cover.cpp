@@ -297,104 +297,139 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
     steps.insert(steps.end(), group.begin(), group.end());
 }
 
-/// Covers the picture in layers of the colours in `order` (each present
-/// colour once, the first the base layer).
-std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order) {
+/// Buffers of a layer's cover: run[y][x] counts allowed pixels from x
+/// rightward on row y, back[y][x] from x leftward.
+struct LayerScratch {
+  std::vector<std::uint16_t> run;
+  std::vector<std::uint16_t> back;
+};
+
+/// The steps of one layer: every pixel of `colour`, and any pixel whose
+/// colour has its bit in `allowed` (the layers still to come, and pasted
+/// pixels) painted over where that saves commands. A greedy search over its
+/// rectangles: from the first pixel still to paint, the rectangle of allowed
+/// pixels that paints the most such pixels.
+std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::uint32_t allowed,
+                             LayerScratch& scratch) {
   const int width = picture.width;
   const int height = picture.height;
-  std::vector<Step> steps;
-  if (order.empty()) return steps;
-  if (order[0] != 0) {
-    steps.push_back({Step::Kind::kBar, order[0], 0, 0, static_cast<std::int16_t>(width - 1),
-                     static_cast<std::int16_t>(height - 1)});
-  }
-  // A pixel that a paste will put right afterwards may take any colour.
-  std::array<int, kColours + 1> rank{};
-  rank[kPasted] = kColours;
-  for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
-
-  // run[y][x]: allowed pixels from x rightward on row y; back[y][x] from x
-  // leftward.
   const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint16_t> run(area);
-  std::vector<std::uint16_t> back(area);
+  scratch.run.resize(area);
+  scratch.back.resize(area);
+  std::vector<std::uint16_t>& run = scratch.run;
+  std::vector<std::uint16_t>& back = scratch.back;
   const auto at = [&](int x, int y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
            static_cast<std::size_t>(x);
   };
-
-  for (std::size_t k = 1; k < order.size(); ++k) {
-    const std::uint8_t colour = order[k];
-    BitRows must(width, height);
-    for (int y = 0; y < height; ++y) {
-      std::uint16_t next = 0;
-      for (int x = width - 1; x >= 0; --x) {
-        const std::uint8_t pixel = picture.At(x, y);
-        next = rank[pixel] >= static_cast<int>(k) ? static_cast<std::uint16_t>(next + 1) : 0;
-        run[at(x, y)] = next;
-        if (pixel == colour) must.Set(x, y);
-      }
-      std::uint16_t before = 0;
-      for (int x = 0; x < width; ++x) {
-        before = run[at(x, y)] != 0 ? static_cast<std::uint16_t>(before + 1) : 0;
-        back[at(x, y)] = before;
-      }
+  BitRows must(width, height);
+  for (int y = 0; y < height; ++y) {
+    std::uint16_t next = 0;
+    for (int x = width - 1; x >= 0; --x) {
+      const std::uint8_t pixel = picture.At(x, y);
+      next = (allowed >> pixel & 1u) != 0 ? static_cast<std::uint16_t>(next + 1) : 0;
+      run[at(x, y)] = next;
+      if (pixel == colour) must.Set(x, y);
     }
+    std::uint16_t before = 0;
+    for (int x = 0; x < width; ++x) {
+      before = run[at(x, y)] != 0 ? static_cast<std::uint16_t>(before + 1) : 0;
+      back[at(x, y)] = before;
+    }
+  }
 
-    std::vector<Step> bars;
-    std::vector<Step> pixels;
-    for (int y = 0; y < height; ++y) {
-      for (int index = 0; index < must.Words(); ++index) {
-        while (must.Word(y, index) != 0) {
-          // From the first pixel still to paint, rectangles of allowed pixels
-          // through it, one row taller at a time, as wide as every row allows
-          // on both sides; the one that paints the most is taken.
-          const int x = index * 64 + std::countr_zero(must.Word(y, index));
-          int lo = x - back[at(x, y)] + 1;
-          int hi = x + run[at(x, y)] - 1;
-          int gain = must.Count(y, lo, hi - lo + 1);
-          int bestGain = gain;
-          int bestLo = lo;
-          int bestHi = hi;
-          int bestH = 1;
-          for (int h = 2; y + h - 1 < height; ++h) {
-            const int r = y + h - 1;
-            if (run[at(x, r)] == 0) break;
-            const int rowLo = x - back[at(x, r)] + 1;
-            const int rowHi = x + run[at(x, r)] - 1;
-            if (rowLo > lo || rowHi < hi) {
-              lo = std::max(lo, rowLo);
-              hi = std::min(hi, rowHi);
-              gain = 0;
-              for (int row = y; row <= r; ++row) gain += must.Count(row, lo, hi - lo + 1);
-            } else {
-              gain += must.Count(r, lo, hi - lo + 1);
-            }
-            if (gain > bestGain) {
-              bestGain = gain;
-              bestLo = lo;
-              bestHi = hi;
-              bestH = h;
-            } else if (h - bestH > kSearchRowsPastBest) {
-              break;
-            }
-          }
-          for (int row = y; row < y + bestH; ++row) must.Clear(row, bestLo, bestHi - bestLo + 1);
-          const auto y0 = static_cast<std::int16_t>(y);
-          if (bestGain == 1) {
-            // The one pixel to paint is the first: every other was allowed only.
-            const auto x0 = static_cast<std::int16_t>(x);
-            pixels.push_back({Step::Kind::kPixel, colour, x0, y0, x0, y0});
+  std::vector<Step> bars;
+  std::vector<Step> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int index = 0; index < must.Words(); ++index) {
+      while (must.Word(y, index) != 0) {
+        // From the first pixel still to paint, rectangles of allowed pixels
+        // through it, one row taller at a time, as wide as every row allows
+        // on both sides; the one that paints the most is taken.
+        const int x = index * 64 + std::countr_zero(must.Word(y, index));
+        int lo = x - back[at(x, y)] + 1;
+        int hi = x + run[at(x, y)] - 1;
+        int gain = must.Count(y, lo, hi - lo + 1);
+        int bestGain = gain;
+        int bestLo = lo;
+        int bestHi = hi;
+        int bestH = 1;
+        for (int h = 2; y + h - 1 < height; ++h) {
+          const int r = y + h - 1;
+          if (run[at(x, r)] == 0) break;
+          const int rowLo = x - back[at(x, r)] + 1;
+          const int rowHi = x + run[at(x, r)] - 1;
+          if (rowLo > lo || rowHi < hi) {
+            lo = std::max(lo, rowLo);
+            hi = std::min(hi, rowHi);
+            gain = 0;
+            for (int row = y; row <= r; ++row) gain += must.Count(row, lo, hi - lo + 1);
           } else {
-            bars.push_back({Step::Kind::kBar, colour, static_cast<std::int16_t>(bestLo), y0,
-                            static_cast<std::int16_t>(bestHi),
-                            static_cast<std::int16_t>(y + bestH - 1)});
+            gain += must.Count(r, lo, hi - lo + 1);
           }
+          if (gain > bestGain) {
+            bestGain = gain;
+            bestLo = lo;
+            bestHi = hi;
+            bestH = h;
+          } else if (h - bestH > kSearchRowsPastBest) {
+            break;
+          }
+        }
+        for (int row = y; row < y + bestH; ++row) must.Clear(row, bestLo, bestHi - bestLo + 1);
+        const auto y0 = static_cast<std::int16_t>(y);
+        if (bestGain == 1) {
+          // The one pixel to paint is the first: every other was allowed only.
+          const auto x0 = static_cast<std::int16_t>(x);
+          pixels.push_back({Step::Kind::kPixel, colour, x0, y0, x0, y0});
+        } else {
+          bars.push_back({Step::Kind::kBar, colour, static_cast<std::int16_t>(bestLo), y0,
+                          static_cast<std::int16_t>(bestHi),
+                          static_cast<std::int16_t>(y + bestH - 1)});
         }
       }
     }
-    steps.insert(steps.end(), bars.begin(), bars.end());
-    PairPixels(pixels, steps);
+  }
+  std::vector<Step> steps(bars.begin(), bars.end());
+  PairPixels(pixels, steps);
+  return steps;
+}
+
+/// The layers still to come from place k of `order` on, pasted pixels among
+/// them: what layer k may paint over.
+std::uint32_t AllowedFrom(const std::vector<std::uint8_t>& order, std::size_t k) {
+  std::uint32_t allowed = 1u << kPasted;
+  for (std::size_t j = k; j < order.size(); ++j) allowed |= 1u << order[j];
+  return allowed;
+}
+
+/// Covers the picture in layers of the colours in `order` (each present
+/// colour once, the first the base layer). `cache`, where given, keeps each
+/// layer's steps by its colour and what it may paint over, which is all
+/// they depend on.
+std::vector<Step> CoverInLayers(
+    const Picture& picture, const std::vector<std::uint8_t>& order,
+    std::unordered_map<std::uint64_t, std::vector<Step>>* cache = nullptr) {
+  std::vector<Step> steps;
+  if (order.empty()) return steps;
+  if (order[0] != 0) {
+    steps.push_back({Step::Kind::kBar, order[0], 0, 0, static_cast<std::int16_t>(picture.width - 1),
+                     static_cast<std::int16_t>(picture.height - 1)});
+  }
+  LayerScratch scratch;
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const std::uint32_t allowed = AllowedFrom(order, k);
+    if (cache == nullptr) {
+      const std::vector<Step> layer = CoverLayer(picture, order[k], allowed, scratch);
+      steps.insert(steps.end(), layer.begin(), layer.end());
+      continue;
+    }
+    const std::uint64_t key = std::uint64_t{order[k]} << 32 | allowed;
+    auto found = cache->find(key);
+    if (found == cache->end()) {
+      found = cache->emplace(key, CoverLayer(picture, order[k], allowed, scratch)).first;
+    }
+    steps.insert(steps.end(), found->second.begin(), found->second.end());
   }
   return steps;
 }
@@ -706,6 +741,36 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   return orders;
 }
 
+/// For a cover of few commands, where each layer's place decides how much
+/// of the picture it may paint over, neighbouring layers are swapped while a
+/// swap makes the file smaller. A cover of many commands (noise, diffusion)
+/// is left as it is: each try costs a whole cover.
+void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
+                  std::vector<std::uint8_t>& order, std::size_t& bestBytes, TextLog& best) {
+  constexpr std::size_t kMostBytesToSearch = 40000;
+  constexpr int kPasses = 4;
+  if (bestBytes > kMostBytesToSearch || order.size() < 3) return;
+  std::unordered_map<std::uint64_t, std::vector<Step>> cache;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    bool better = false;
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+      std::vector<std::uint8_t> tried = order;
+      std::swap(tried[i], tried[i + 1]);
+      const std::vector<Step> steps = CoverInLayers(picture, tried, &cache);
+      TextLog texts;
+      WriteSteps(steps, job, texts);
+      const std::size_t bytes = MeasureLog(texts, line);
+      if (bytes < bestBytes && Repaints(picture, steps)) {
+        bestBytes = bytes;
+        best.Swap(texts);
+        order = tried;
+        better = true;
+      }
+    }
+    if (!better) break;
+  }
+}
+
 bool OffsetsFit(const EncodeJob& job, const detail::Extent& extent) {
   return job.xOffset >= 0 && job.yOffset >= 0 && extent.width - 1 + job.xOffset <= kLargestField &&
          extent.height - 1 + job.yOffset <= kLargestField;
@@ -754,6 +819,9 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
         best.Swap(texts);
         if (sizes.empty()) bestOrder = order;
       }
+    }
+    if (sizes.empty() && !bestOrder.empty()) {
+      ImproveOrder(picture, job, line, bestOrder, bestBytes, best);
     }
   }
   return best;
