@@ -742,29 +742,32 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
 }
 
 /// For a cover of few commands, where each layer's place decides how much
-/// of the picture it may paint over, neighbouring layers are swapped while a
-/// swap makes the file smaller. A cover of many commands (noise, diffusion)
-/// is left as it is: each try costs a whole cover.
+/// of the picture it may paint over, layers up to three places apart are
+/// swapped while a swap makes the file smaller. A cover of many commands
+/// (noise, diffusion) is left as it is: each try costs a whole cover.
 void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
                   std::vector<std::uint8_t>& order, std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   constexpr int kPasses = 4;
+  constexpr std::size_t kReach = 3;
   if (bestBytes > kMostBytesToSearch || order.size() < 3) return;
   std::unordered_map<std::uint64_t, std::vector<Step>> cache;
   for (int pass = 0; pass < kPasses; ++pass) {
     bool better = false;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-      std::vector<std::uint8_t> tried = order;
-      std::swap(tried[i], tried[i + 1]);
-      const std::vector<Step> steps = CoverInLayers(picture, tried, &cache);
-      TextLog texts;
-      WriteSteps(steps, job, texts);
-      const std::size_t bytes = MeasureLog(texts, line);
-      if (bytes < bestBytes && Repaints(picture, steps)) {
-        bestBytes = bytes;
-        best.Swap(texts);
-        order = tried;
-        better = true;
+      for (std::size_t d = 1; d <= kReach && i + d < order.size(); ++d) {
+        std::vector<std::uint8_t> tried = order;
+        std::swap(tried[i], tried[i + d]);
+        const std::vector<Step> steps = CoverInLayers(picture, tried, &cache);
+        TextLog texts;
+        WriteSteps(steps, job, texts);
+        const std::size_t bytes = MeasureLog(texts, line);
+        if (bytes < bestBytes && Repaints(picture, steps)) {
+          bestBytes = bytes;
+          best.Swap(texts);
+          order = tried;
+          better = true;
+        }
       }
     }
     if (!better) break;
