@@ -791,12 +791,31 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   const std::vector<std::vector<std::uint8_t>> orders = LayerOrders(picture);
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
   // Block sizes for text cells (8 x 8 and pairs of them) and for ordered
-  // dither (4 x 4 cells, pairs, and squares of them). The layer order that
-  // does best without tiles is kept for the tiled covers.
+  // dither (4 x 4 cells, pairs, and squares of them); where those save a
+  // good part of the file, also blocks up to 256 x 128 built from them, for
+  // patterns of a longer period. The layer order that does best without
+  // tiles is kept for the tiled covers.
   const std::vector<std::vector<TileSize>> tilePlans = {
-      {}, {{16, 8}, {8, 8}}, {{8, 8}, {8, 4}, {4, 4}}, {{16, 8}, {8, 4}, {4, 4}}};
+      {},
+      {{16, 8}, {8, 8}},
+      {{8, 8}, {8, 4}, {4, 4}},
+      {{16, 8}, {8, 4}, {4, 4}},
+      {{32, 16}, {16, 8}, {8, 8}},
+      {{64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 4}},
+      {{128, 64}, {64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 4}},
+      {{256, 128}, {128, 64}, {64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 4}}};
+  constexpr std::size_t kFirstPlansTried = 4;
+  constexpr std::size_t kFirstDoubling = 5;
+  std::size_t untiledBytes = 0;
+  std::size_t bytesBefore = 0;
   std::vector<std::uint8_t> bestOrder;
-  for (const std::vector<TileSize>& sizes : tilePlans) {
+  for (std::size_t plan = 0; plan < tilePlans.size(); ++plan) {
+    const std::vector<TileSize>& sizes = tilePlans[plan];
+    // The larger blocks only where the smaller ones saved a quarter.
+    if (plan >= kFirstPlansTried && 4 * bestBytes > 3 * untiledBytes) break;
+    // Each doubling goes on only from one that made the file smaller.
+    if (plan > kFirstDoubling && bestBytes >= bytesBefore) break;
+    bytesBefore = bestBytes;
     Picture working;
     std::vector<Step> tiles;
     if (sizes.empty()) {
@@ -826,6 +845,7 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
     if (sizes.empty() && !bestOrder.empty()) {
       ImproveOrder(picture, job, line, bestOrder, bestBytes, best);
     }
+    if (sizes.empty()) untiledBytes = bestBytes;
   }
   return best;
 }

@@ -135,6 +135,32 @@ TEST(SmallCover, CoordinatesPastTwoDigitsLeaveItToTheScanTypes) {
   EXPECT_EQ(small.texts, rectangles.texts);
 }
 
+// A pattern whose cells repeat only at 64 x 32 is copied once at that size
+// and pasted over the rest, not painted cell by cell.
+TEST(SmallCover, CopiesTheWholePeriodOfALongPattern) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < 128; ++y) {
+    std::string& row = rows.emplace_back();
+    for (int x = 0; x < 256; ++x) {
+      const unsigned cell =
+          static_cast<unsigned>((x % 64) / 2 * 131 + (y % 32) / 2 * 71) * 2654435761u;
+      row += static_cast<char>('0' + ((cell >> 28) % 3 == 0 ? 4 : (cell >> 24) % 4));
+    }
+  }
+  const auto field = [](const std::string& text, std::size_t at) {
+    const auto digit = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    return digit(text[at]) * 36 + digit(text[at + 1]);
+  };
+  bool copiedPeriod = false;
+  for (const std::string& text : Cover(rows)) {
+    if (text.starts_with("|1C") && field(text, 7) - field(text, 3) == 63 &&
+        field(text, 9) - field(text, 5) == 31) {
+      copiedPeriod = true;
+    }
+  }
+  EXPECT_TRUE(copiedPeriod);
+}
+
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   platform::GraphicsSurface surface = OpenTestSurface();
   DrawRows(surface, {"1230", "3210", "0000"});

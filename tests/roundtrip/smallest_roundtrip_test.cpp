@@ -236,6 +236,12 @@ std::uint8_t Glyphs(int x, int y) {
   return on ? static_cast<std::uint8_t>(14 + cell % 2) : std::uint8_t{1};
 }
 
+// A 64 x 32 tile of a few colours whose smaller cells hardly repeat.
+std::uint8_t LongPeriod(int x, int y) {
+  const unsigned cell = static_cast<unsigned>((x % 64) / 2 * 131 + (y % 32) / 2 * 71) * 2654435761u;
+  return static_cast<std::uint8_t>((cell >> 28) % 3 == 0 ? 4 : (cell >> 24) % 4);
+}
+
 class SmallestStructured : public ::testing::TestWithParam<StructuredCase> {};
 
 TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
@@ -256,7 +262,10 @@ TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
 INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                          ::testing::Values(StructuredCase{"dither", 203, 77, OrderedDither},
                                            StructuredCase{"glyphs", 163, 101, Glyphs},
-                                           StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs}));
+                                           StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs},
+                                           StructuredCase{"long_period", 301, 199, LongPeriod},
+                                           StructuredCase{"long_period_to_the_edge", 640, 350,
+                                                          LongPeriod}));
 
 /// Every picture of the shared fixtures that the classic readers take.
 std::vector<std::string> FixturePictures() {
