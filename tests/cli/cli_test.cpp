@@ -9,7 +9,7 @@
 
 #include "driver/messages.h"
 #include "picture_files.h"
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace mosslet::testing {
 namespace {

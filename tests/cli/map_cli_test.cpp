@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/messages.h"
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace mosslet::testing {
 namespace {

@@ -2,11 +2,7 @@
 // the line style across "|*", so a file must repaint the same pixels after a
 // scene that left thick or dotted lines as on a fresh screen.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,9 +10,8 @@
 #include <vector>
 
 #include "roundtrip_support.h"
+#include "support/run_program.h"
 #include "terminal_model.h"
-
-extern char** environ;
 
 namespace mosslet::testing {
 namespace {
@@ -24,22 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunMosslet(const std::vector<std::string>& args) {
-  std::vector<std::string> storage = {MOSSLET_EXE};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(storage.size() + 1);
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, MOSSLET_EXE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return RunProgram(MOSSLET_EXE, args).exitCode;
 }
 
 struct SceneCase {

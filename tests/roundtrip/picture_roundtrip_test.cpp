@@ -2,10 +2,7 @@
 // project's readers: in process with every scan type and layout, and
 // through the real mosslet program with its switches.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +15,7 @@
 #include "imaging/picture_reader.h"
 #include "modern/modern_reader.h"
 #include "roundtrip_support.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace mosslet::testing {
 namespace {
@@ -114,23 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The same property through the real program and its switches.
 
 int RunMosslet(const std::vector<std::string>& args) {
-  std::vector<std::string> storage = {MOSSLET_EXE};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(storage.size() + 1);
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, MOSSLET_EXE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return RunProgram(MOSSLET_EXE, args).exitCode;
 }
 
 struct ProgramCase {
