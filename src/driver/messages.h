@@ -21,7 +21,7 @@ inline constexpr std::string_view kNoticeText =
     "\n"
     "Mosslet, a raster picture to RIPscrip converter: https://mosslet.example.org/\n"
     "\n"
-    "  mosslet   converts PCX, BMP, ICO (and PNG, GIF, JPEG) pictures to RIPscrip\n"
+    "  mosslet   converts PCX, BMP, ICO (and PNG, GIF, JPEG, WebP, TIFF) pictures to RIPscrip\n"
     "  rip2png   replays a RIPscrip file to a PNG picture of the screen\n"
     "\n"
     "See the manual, man mosslet, for its switches, messages and exit codes.\n";
@@ -29,7 +29,7 @@ inline constexpr std::string_view kNoticeText =
 inline constexpr std::string_view kNotFoundSuffix = " Not Found!";
 inline constexpr std::string_view kCannotCreateSaveObject = "Cannot create Save Object";
 inline constexpr std::string_view kErrorReadingFile = "Error reading file";
-/// On standard error after the reason, when the classic reader refused a
+/// Ends the reason on standard error when the classic reader refused a
 /// picture that "/MAP" converts.
 inline constexpr std::string_view kMapHint = "add /MAP to convert it";
 

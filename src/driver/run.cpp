@@ -144,8 +144,10 @@ int RunConversion(std::span<const std::string_view> args) {
     surface.CloseSurface();
     saveObject.Abandon();
     PrintLine(kErrorReadingFile);
-    PrintReason(holdFailure.empty() ? ReadFailureReason(inputName, picture) : holdFailure);
-    if (mapWouldRead) PrintReason(kMapHint);
+    std::string reason = holdFailure.empty() ? ReadFailureReason(inputName, picture) : holdFailure;
+    // One line: the reason, and the way out when "/MAP" converts the picture.
+    if (mapWouldRead) reason.append("; ").append(kMapHint);
+    PrintReason(reason);
     return kExitFailure;
   }
 

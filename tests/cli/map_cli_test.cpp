@@ -49,7 +49,10 @@ TEST_P(RefusedVariants, FailWithTheHintAndConvertWithMap) {
   const ProgramResult refused = Run(input, {"/PAL"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.output, std::string(driver::kErrorReadingFile) + "\n");
-  EXPECT_NE(refused.errors.find(kHint), std::string::npos) << refused.errors;
+  // One line: the reason naming the picture, then the hint.
+  EXPECT_EQ(refused.errors.rfind("mosslet: " + input + ": ", 0), 0u) << refused.errors;
+  EXPECT_TRUE(refused.errors.ends_with("; " + kHint + "\n")) << refused.errors;
+  EXPECT_EQ(refused.errors.find('\n'), refused.errors.size() - 1) << refused.errors;
   EXPECT_FALSE(FileExists(Path("out.rip")));
 
   for (const char* map : {"/MAP", "/map"}) {

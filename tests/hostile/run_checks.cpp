@@ -118,13 +118,10 @@ std::optional<std::string> CheckHostileRun(const FileBytes& picture, std::string
   std::string problems;
   const auto fail = [&](std::string_view what) { problems += std::string(what) + "; "; };
   if (run.timedOut || run.signal != 0) fail("the run crashed or hung");
-  // A failed run gives its reason as one line naming the picture, and the
-  // hint when "/MAP" would convert it; a successful one has nothing to say there.
+  // A failed run gives its reason as one line naming the picture (ending with
+  // the hint when "/MAP" would convert it); a successful one has nothing to say there.
   if (run.exitCode == 1) {
-    std::string reason = run.errors;
-    const std::string hint = "mosslet: add /MAP to convert it\n";
-    if (reason.size() > hint.size() && reason.ends_with(hint))
-      reason.resize(reason.size() - hint.size());
+    const std::string& reason = run.errors;
     const bool oneLine = !reason.empty() && reason.find('\n') == reason.size() - 1;
     if (!oneLine || reason.rfind("mosslet: " + input + ": ", 0) != 0) {
       fail("a failed run did not give one line of reason naming the picture on standard error");
