@@ -26,24 +26,26 @@
 
 #include "encoders/command_builder.h"
 #include "encoders/encoder_output.h"
+#include "encoders/small_steps.h"
 #include "mosslet/rip/meganum.h"
 
 namespace mosslet::encoders {
 
 namespace {
 
-constexpr int kColours = 16;
+constexpr int kColours = detail::kSmallColours;
 // The largest coordinate a two-digit field holds.
 constexpr int kLargestField = 1295;
 // A rectangle search gives up this many rows after its best height.
 constexpr int kSearchRowsPastBest = 48;
-// The working picture's mark for a pixel that a paste will put right.
-constexpr std::uint8_t kPasted = kColours;
 // A block is pasted only where the cover would start this many rectangles
 // in it: a paste costs about what one bar does.
 constexpr int kCornersToPaste = 2;
 
 using detail::CommandBuilder;
+using detail::kPasted;
+using detail::Picture;
+using detail::Step;
 
 /// The texts of one candidate file in one block: the scan types' files can
 /// hold hundreds of thousands of texts.
@@ -96,17 +98,6 @@ std::size_t MeasureLog(const TextLog& log, detail::LineState line) {
   return meter.Bytes();
 }
 
-/// The picture's colour indexes, rows top first.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  [[nodiscard]] std::uint8_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
-
 Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
   Picture picture{extent.width, extent.height, {}};
   picture.pixels.resize(static_cast<std::size_t>(extent.width) *
@@ -120,18 +111,6 @@ Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
   }
   return picture;
 }
-
-/// One drawing step of the cover, in picture coordinates. A copy takes the
-/// rectangle to the clipboard; a paste puts it with its top-left at (x0, y0).
-/// A patterned line paints only the pixels of its pattern's 1-bits and leaves
-/// the others as they were.
-struct Step {
-  enum class Kind : std::uint8_t { kBar, kPixel, kCopy, kPaste, kPatternLine };
-  Kind kind;
-  std::uint8_t colour;
-  std::int16_t x0, y0, x1, y1;
-  std::uint16_t pattern = 0;  // a patterned line's: bit i paints the i-th pixel from (x0, y0)
-};
 
 /// One bit per pixel, rows of whole 64-bit words.
 class BitRows {
