@@ -107,8 +107,13 @@ constexpr int kAspectNumerator = 7750;
 constexpr int kAspectDenominator = 10000;
 constexpr unsigned kThick = 3;
 
-/// An ellipse's rim in one quadrant (x >= 0, y >= 0, y upwards): for every
-/// column and every row, the pixel nearest to the curve.
+/// An ellipse's rim in one quadrant (x >= 0, y >= 0, y upwards), traced
+/// from the top of the curve to its right end. The curve is
+/// 100 x^2 + ratio y^2 = 100 a^2 for a wide ellipse (ratio x^2 + 100 y^2 =
+/// 100 b^2 for a tall one), the squared axis ratio cut down to hundredths, so
+/// the short axis comes out a little long, as on the terminal. Each step
+/// takes the neighbour where the curve's equation is nearest zero: across the
+/// columns while the rim is flatter than 45 degrees, then down the rows.
 std::vector<Point> QuadrantRim(int a, int b) {
   std::vector<Point> rim;
   if (a <= 0 || b <= 0) {
@@ -117,15 +122,25 @@ std::vector<Point> QuadrantRim(int a, int b) {
     for (int y = 1; y <= b; ++y) rim.push_back({0, y});
     return rim;
   }
-  const double aa = static_cast<double>(a) * a;
-  const double bb = static_cast<double>(b) * b;
-  for (int x = 0; x <= a; ++x) {
-    const double y = b * std::sqrt(std::max(0.0, 1.0 - x * x / aa));
-    rim.push_back({x, static_cast<int>(std::floor(y + 0.5))});
+  const long long aa = static_cast<long long>(a) * a;
+  const long long bb = static_cast<long long>(b) * b;
+  const long long kx = a >= b ? 100 : 100 * bb / aa;
+  const long long ky = a >= b ? 100 * aa / bb : 100;
+  const long long k = a >= b ? 100 * aa : 100 * bb;
+  auto error = [&](long long x, long long y) { return std::llabs(kx * x * x + ky * y * y - k); };
+  int x = 0;
+  int y = b;
+  rim.push_back({x, y});
+  while (kx * x < ky * y && x < a) {
+    ++x;
+    if (error(x, y - 1) < error(x, y)) --y;
+    rim.push_back({x, y});
   }
-  for (int y = 0; y <= b; ++y) {
-    const double x = a * std::sqrt(std::max(0.0, 1.0 - y * y / bb));
-    rim.push_back({static_cast<int>(std::floor(x + 0.5)), y});
+  while (y > 0) {
+    --y;
+    // A tie goes outwards.
+    if (error(x + 1, y) <= error(x, y)) ++x;
+    rim.push_back({x, y});
   }
   std::sort(rim.begin(), rim.end(),
             [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
