@@ -26,6 +26,7 @@
 
 #include "encoders/command_builder.h"
 #include "encoders/encoder_output.h"
+#include "encoders/small_matches.h"
 #include "encoders/small_steps.h"
 #include "mosslet/rip/meganum.h"
 
@@ -825,6 +826,25 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       ImproveOrder(picture, job, line, bestOrder, bestBytes, best);
     }
     if (sizes.empty()) untiledBytes = bestBytes;
+  }
+  // Where blocks paid, rectangles of repeated cells copied from anywhere
+  // already right.
+  if (!bestOrder.empty() && bestBytes < untiledBytes) {
+    Picture working;
+    std::vector<Step> copies = detail::PlanMatches(picture, screenRight, screenBottom, working);
+    const auto pasted =
+        static_cast<std::size_t>(std::count(working.pixels.begin(), working.pixels.end(), kPasted));
+    if (!copies.empty() && 50 * pasted >= working.pixels.size()) {
+      std::vector<Step> steps = CoverInLayers(working, bestOrder);
+      steps.insert(steps.end(), copies.begin(), copies.end());
+      TextLog texts;
+      WriteSteps(steps, job, texts);
+      const std::size_t bytes = MeasureLog(texts, line);
+      if (bytes < bestBytes && Repaints(picture, steps)) {
+        bestBytes = bytes;
+        best.Swap(texts);
+      }
+    }
   }
   return best;
 }

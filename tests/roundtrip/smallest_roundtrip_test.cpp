@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -227,6 +228,18 @@ std::uint8_t OrderedDither(int x, int y) {
   return static_cast<std::uint8_t>(std::min(level / 16, 15));
 }
 
+// A smooth picture of curved bands through the same dither: its shades
+// come again along the bands, a few cells further on each row.
+std::uint8_t SmoothDither(int x, int y) {
+  static constexpr int kBayer[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const double fx = x / 317.0;
+  const double fy = y / 201.0;
+  const double value = 0.5 + 0.3 * std::sin(4.0 * fx + 3.0 * fy * fy) + 0.15 * std::cos(7.0 * fy);
+  const int level = static_cast<int>(value * 240.0) + kBayer[y % 4][x % 4];
+  return static_cast<std::uint8_t>(std::clamp(level / 16, 0, 15));
+}
+
 std::uint8_t Glyphs(int x, int y) {
   const int cell = (x / 8 * 7 + y / 8 * 3) % 5;  // five glyphs in turn
   const int gx = x % 8;
@@ -261,6 +274,7 @@ TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                          ::testing::Values(StructuredCase{"dither", 203, 77, OrderedDither},
+                                           StructuredCase{"smooth_dither", 317, 201, SmoothDither},
                                            StructuredCase{"glyphs", 163, 101, Glyphs},
                                            StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs},
                                            StructuredCase{"long_period", 301, 199, LongPeriod},
