@@ -2,6 +2,7 @@
 // ovals, arcs, pie slices and Bezier curves.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -191,8 +192,51 @@ Curve CircleCurve(int cx, int cy, int radius) {
   return {cx, cy, a, std::max(1, a * kAspectNumerator / kAspectDenominator)};
 }
 
+/// Sine of whole degrees 0..90 in units of 1/16384, rounded.
+int SineQ14(int degrees) {
+  static const auto table = [] {
+    std::array<int, 91> t{};
+    for (int d = 0; d <= 90; ++d)
+      t[static_cast<std::size_t>(d)] =
+          static_cast<int>(std::floor(std::sin(d * 3.14159265358979323846 / 180.0) * 16384 + 0.5));
+    return t;
+  }();
+  degrees %= 360;
+  if (degrees < 0) degrees += 360;
+  if (degrees <= 90) return table[static_cast<std::size_t>(degrees)];
+  if (degrees <= 180) return table[static_cast<std::size_t>(180 - degrees)];
+  if (degrees <= 270) return -table[static_cast<std::size_t>(degrees - 180)];
+  return -table[static_cast<std::size_t>(360 - degrees)];
+}
+
+/// The point of a thick curve at `degrees`, relative to the centre: each
+/// coordinate is the radius times the table's sine or cosine, rounded down.
+Point ThickCurvePoint(const Curve& c, int degrees) {
+  const auto down = [](long long value) {
+    return static_cast<int>(value >= 0 ? value / 16384 : -((-value + 16383) / 16384));
+  };
+  return {down(static_cast<long long>(c.a) * SineQ14(degrees + 90)),
+          -down(static_cast<long long>(c.b) * SineQ14(degrees))};
+}
+
+/// A thick curve is a chain of thick lines through its points at every whole
+/// degree from `start` to `end` (an end below the start wraps through 0).
+void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
+  if (end < start) end += 360;
+  // Curves are solid whatever line style is in force.
+  const LineStyle line = scene.state.line;
+  scene.state.line.style = 0;
+  Point previous = ThickCurvePoint(c, start);
+  for (int degrees = start + 1; degrees <= end; ++degrees) {
+    const Point next = ThickCurvePoint(c, degrees);
+    scene.DrawLineInView(c.cx + previous.x, c.cy + previous.y, c.cx + next.x, c.cy + next.y);
+    previous = next;
+  }
+  scene.state.line = line;
+}
+
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
-/// colour; a thick rim grows two pixels inwards across the curve.
+/// colour.
 void DrawArc(Scene& scene, const Curve& c, int start, int end) {
   const bool thick = scene.state.line.thickness == kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
@@ -202,33 +246,19 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end) {
     if (start == end || !NormaliseAngles(start, end)) return;
     whole = start == 0 && end == 360;
   }
+  if (thick) {
+    DrawThickArc(scene, c, whole ? 0 : start, whole ? 360 : end);
+    return;
+  }
   const unsigned colour = scene.state.drawColour;
-  // A thick curve wholly inside the viewport grows inwards; one that the
-  // viewport cuts grows a pixel to each side.
-  const Viewport& view = scene.state.viewport;
-  const bool inside = c.cx - c.a >= 0 && c.cy - c.b >= 0 && c.cx + c.a <= view.x1 - view.x0 &&
-                      c.cy + c.b <= view.y1 - view.y0;
-  const int firstOffset = inside ? 0 : -1;
-  const long long aa = static_cast<long long>(c.a) * c.a;
-  const long long bb = static_cast<long long>(c.b) * c.b;
   for (const Point& p : QuadrantRim(c.a, c.b)) {
-    // Mostly horizontal where the slope is below 1.
-    const bool flat = bb * p.x <= aa * p.y;
     const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (const auto& sign : signs) {
       const int x = sign[0] * p.x;
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
       if (!whole && !OnArc(RimAngle(x, yUp, c.a, c.b), start, end)) continue;
-      // A thick curve inside the viewport also has one pixel above and below
-      // its centre column, just outside.
-      const int extra = thick && inside && p.x == 0 && p.y == c.b ? -1 : 0;
-      for (int inward = thick ? firstOffset + extra : 0; inward <= (thick ? firstOffset + 2 : 0);
-           ++inward) {
-        const int px = flat ? x : x - sign[0] * inward;
-        const int py = flat ? yUp - sign[1] * inward : yUp;
-        scene.PlotInView(c.cx + px, c.cy - py, colour);
-      }
+      scene.PlotInView(c.cx + x, c.cy - yUp, colour);
     }
   }
 }
@@ -282,7 +312,7 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   const bool whole = start == 0 && end >= 360;
   FillCurve(scene, c, whole, start, end);
   DrawArc(scene, c, start, end);
-  if (whole) return;
+  // A whole slice still has its radius line to 0 degrees.
   const Point s = ArcEnd(c, start);
   const Point e = ArcEnd(c, end);
   scene.DrawLineInView(c.cx, c.cy, c.cx + s.x, c.cy + s.y);

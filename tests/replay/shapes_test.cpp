@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"PieSliceDoesNotWrap", "!|I2S2S5K0U0K", {80, 85, 117, 105, 0}},
         CurveCase{"ArcFrom0To360IsWhole", "!|A2S2S00A00K", {80, 85, 120, 115, 0}},
         CurveCase{
-            "ThickArcWithEqualAnglesIsWhole", "!|=00000003|A2S2S1E1E0K", {80, 84, 120, 116, 0}},
+            "ThickArcWithEqualAnglesIsWhole", "!|=00000003|A2S2S1E1E0K", {79, 84, 120, 116, 0}},
         CurveCase{"QuarterArc", "!|A2S2S002I0K", {100, 85, 120, 100, 0}},
         CurveCase{"PieSliceWithEqualAnglesIsTheCentre", "!|I2S2S1E1E0K", {100, 100, 100, 100, 1}},
         CurveCase{"CircleIsCutAtTheScreenEdge", "!|C00000K", {0, 0, 20, 15, 0}},
