@@ -292,13 +292,6 @@ void FillCurve(Scene& scene, const Curve& c, bool whole, int start, int end) {
   }
 }
 
-/// End point of an arc at `degrees` on the rim, relative to the centre.
-Point ArcEnd(const Curve& c, int degrees) {
-  const double t = degrees * 3.14159265358979323846 / 180.0;
-  return {static_cast<int>(std::floor(c.a * std::cos(t) + 0.5)),
-          static_cast<int>(std::floor(-c.b * std::sin(t) + 0.5))};
-}
-
 void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   // Unlike an arc, a slice never wraps through 0: its angles are taken in
   // increasing order.
@@ -313,8 +306,8 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   FillCurve(scene, c, whole, start, end);
   DrawArc(scene, c, start, end);
   // A whole slice still has its radius line to 0 degrees.
-  const Point s = ArcEnd(c, start);
-  const Point e = ArcEnd(c, end);
+  const Point s = ThickCurvePoint(c, start);
+  const Point e = ThickCurvePoint(c, end);
   scene.DrawLineInView(c.cx, c.cy, c.cx + s.x, c.cy + s.y);
   scene.DrawLineInView(c.cx, c.cy, c.cx + e.x, c.cy + e.y);
 }

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"ArcFrom360To0DrawsNothing", "!|A2S2SA0000K", {}},
         CurveCase{"ThickArcFrom360To360DrawsNothing", "!|=00000003|A2S2SA0A00K", {}},
         // A slice whose start is above its end is the one between them.
-        CurveCase{"PieSliceDoesNotWrap", "!|I2S2S5K0U0K", {80, 85, 117, 105, 0}},
+        CurveCase{"PieSliceDoesNotWrap", "!|I2S2S5K0U0K", {80, 85, 117, 106, 0}},
         CurveCase{"ArcFrom0To360IsWhole", "!|A2S2S00A00K", {80, 85, 120, 115, 0}},
         CurveCase{
             "ThickArcWithEqualAnglesIsWhole", "!|=00000003|A2S2S1E1E0K", {79, 84, 120, 116, 0}},
