@@ -136,6 +136,45 @@ class BitRows {
     ForRange(y, x, count, [](std::uint64_t& word, std::uint64_t mask) { word &= ~mask; });
   }
 
+  /// Set bits of row y from column x rightward up to the first clear one;
+  /// 0 when x's own is clear. Bits past the row's end are never set.
+  [[nodiscard]] int RunRight(int y, int x) {
+    int index = x / 64;
+    const int bit = x % 64;
+    int total = std::countr_one(Word(y, index) >> bit);
+    if (total < 64 - bit) return total;
+    for (++index; index < words_; ++index) {
+      const int ones = std::countr_one(Word(y, index));
+      total += ones;
+      if (ones < 64) break;
+    }
+    return total;
+  }
+
+  /// Set bits of row y from column x leftward up to the first clear one.
+  [[nodiscard]] int RunLeft(int y, int x) {
+    int index = x / 64;
+    const int bit = x % 64;
+    int total = std::countl_one(Word(y, index) << (63 - bit));
+    if (total < bit + 1) return total;
+    for (--index; index >= 0; --index) {
+      const int ones = std::countl_one(Word(y, index));
+      total += ones;
+      if (ones < 64) break;
+    }
+    return total;
+  }
+
+  /// This row set becomes the union of `rows`' sets whose bit is in `which`.
+  void Unite(const std::vector<BitRows>& rows, std::uint32_t which) {
+    std::fill(bits_.begin(), bits_.end(), 0);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if ((which >> k & 1u) == 0) continue;
+      const std::vector<std::uint64_t>& other = rows[k].bits_;
+      for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other[i];
+    }
+  }
+
  private:
   template <class Apply>
   void ForRange(int y, int x, int count, Apply apply) {
@@ -277,11 +316,10 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
     steps.insert(steps.end(), group.begin(), group.end());
 }
 
-/// Buffers of a layer's cover: run[y][x] counts allowed pixels from x
-/// rightward on row y, back[y][x] from x leftward.
+/// What a picture's layers share: one row set per colour (and one of
+/// pasted pixels), made at the first layer that needs them.
 struct LayerScratch {
-  std::vector<std::uint16_t> run;
-  std::vector<std::uint16_t> back;
+  std::vector<BitRows> ofColour;
 };
 
 /// The steps of one layer: every pixel of `colour`, and any pixel whose
@@ -293,30 +331,14 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
                              LayerScratch& scratch) {
   const int width = picture.width;
   const int height = picture.height;
-  const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  scratch.run.resize(area);
-  scratch.back.resize(area);
-  std::vector<std::uint16_t>& run = scratch.run;
-  std::vector<std::uint16_t>& back = scratch.back;
-  const auto at = [&](int x, int y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-           static_cast<std::size_t>(x);
-  };
-  BitRows must(width, height);
-  for (int y = 0; y < height; ++y) {
-    std::uint16_t next = 0;
-    for (int x = width - 1; x >= 0; --x) {
-      const std::uint8_t pixel = picture.At(x, y);
-      next = (allowed >> pixel & 1u) != 0 ? static_cast<std::uint16_t>(next + 1) : 0;
-      run[at(x, y)] = next;
-      if (pixel == colour) must.Set(x, y);
-    }
-    std::uint16_t before = 0;
-    for (int x = 0; x < width; ++x) {
-      before = run[at(x, y)] != 0 ? static_cast<std::uint16_t>(before + 1) : 0;
-      back[at(x, y)] = before;
-    }
+  if (scratch.ofColour.empty()) {
+    scratch.ofColour.assign(kColours + 1, BitRows(width, height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) scratch.ofColour[picture.At(x, y)].Set(x, y);
   }
+  BitRows must = scratch.ofColour[colour];
+  BitRows open(width, height);  // pixels the layer may paint
+  open.Unite(scratch.ofColour, allowed);
 
   std::vector<Step> bars;
   std::vector<Step> pixels;
@@ -327,8 +349,8 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
         // through it, one row taller at a time, as wide as every row allows
         // on both sides; the one that paints the most is taken.
         const int x = index * 64 + std::countr_zero(must.Word(y, index));
-        int lo = x - back[at(x, y)] + 1;
-        int hi = x + run[at(x, y)] - 1;
+        int lo = x - open.RunLeft(y, x) + 1;
+        int hi = x + open.RunRight(y, x) - 1;
         int gain = must.Count(y, lo, hi - lo + 1);
         int bestGain = gain;
         int bestLo = lo;
@@ -336,9 +358,10 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
         int bestH = 1;
         for (int h = 2; y + h - 1 < height; ++h) {
           const int r = y + h - 1;
-          if (run[at(x, r)] == 0) break;
-          const int rowLo = x - back[at(x, r)] + 1;
-          const int rowHi = x + run[at(x, r)] - 1;
+          const int right = open.RunRight(r, x);
+          if (right == 0) break;
+          const int rowLo = x - open.RunLeft(r, x) + 1;
+          const int rowHi = x + right - 1;
           if (rowLo > lo || rowHi < hi) {
             lo = std::max(lo, rowLo);
             hi = std::min(hi, rowHi);
@@ -708,7 +731,9 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   std::stable_sort(byCount.begin(), byCount.end(),
                    [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
   std::vector<std::vector<std::uint8_t>> orders{byCount};
-  orders.push_back(CheapestLayersFirst(picture, byCount));
+  // The same order twice would cost a second cover for nothing.
+  std::vector<std::uint8_t> cheapest = CheapestLayersFirst(picture, byCount);
+  if (cheapest != byCount) orders.push_back(std::move(cheapest));
   // Colour 0 as the base pays only where it is about as common as the most
   // frequent colour.
   if (counts[0] != 0 && byCount[0] != 0 && 2 * counts[0] >= counts[byCount[0]]) {
