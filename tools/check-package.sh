@@ -39,7 +39,8 @@ for file in bin/mosslet bin/rip2png \
   include/mosslet/rip/save_object.h include/mosslet/rip/command_encoder.h \
   lib/libmosslet_rip.a lib/pkgconfig/mosslet-rip.pc lib/cmake/Mosslet/MossletConfig.cmake \
   share/bash-completion/completions/mosslet share/bash-completion/completions/rip2png \
-  share/doc/mosslet/README.md share/doc/mosslet/LICENSE; do
+  share/doc/mosslet/README.md share/doc/mosslet/LICENSE \
+  share/doc/mosslet/LGPL-2.1.txt share/doc/mosslet/FPC-static-linking-exception.txt; do
   [[ -e $usr/$file ]] || fail "the package has no /usr/$file"
 done
 
