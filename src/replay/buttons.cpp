@@ -124,12 +124,22 @@ void DrawChisel(Scene& scene, const Face& f, const ButtonStyle& style) {
 
 /// Where the label's box starts for the orientation, around the face and
 /// its bevel.
-TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size) {
+TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size,
+                           const FontSettings& font) {
   const int centreX = f.x0 + (f.x1 - f.x0 - size.advance) / 2;
-  const int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
+  int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
+  int above = f.y0 - bevel - 5 - size.height;
+  if (!IsStrokeFont(font.font)) {
+    // Font 0's labels are set by the rows its capitals fill, 7 of each
+    // glyph's 8; the halving rounds toward zero, as the terminal's does when
+    // the label is taller than the face.
+    const int capitals = 7 * std::max(1, static_cast<int>(font.size));
+    centreY = f.y0 + (f.y1 - f.y0 - capitals) / 2;
+    above = f.y0 - bevel - 6 - capitals;
+  }
   switch (orientation) {
     case kAbove:
-      return {centreX, f.y0 - bevel - 5 - size.height};
+      return {centreX, above};
     case kLeft:
       return {f.x0 - bevel - 8 - size.advance, centreY + 1};
     case kRight:
@@ -203,7 +213,7 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
   if (label.empty()) return;
   const TextExtent size = MeasureText(scene.state.font, label);
-  TextPosition at = LabelPosition(f, bevel, style.orientation, size);
+  TextPosition at = LabelPosition(f, bevel, style.orientation, size, scene.state.font);
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fonts-1-4", 3548}, TruthCase{"text-stroke-fonts-vert-sizes", 1596},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
-        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 1351},
-        TruthCase{"reset-midway-state", 73}, TruthCase{"menu-main", 120},
+        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 1083},
+        TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
         TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 499},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
@@ -119,15 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
         TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
-        TruthCase{"shapes-edge", 229}, TruthCase{"reset-text-window-clipboard", 112},
+        TruthCase{"shapes-edge", 229}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
-        TruthCase{"button-underline-needs-mouse", 936},
+        TruthCase{"button-underline-needs-mouse", 254},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
         TruthCase{"circle-radii-1-30", 0}, TruthCase{"circle-concentric-a", 0},
         TruthCase{"circle-concentric-b", 0}, TruthCase{"circle-concentric-c", 0},
         TruthCase{"circle-concentric-d", 0}, TruthCase{"oval-concentric-round-a", 0},
         TruthCase{"oval-concentric-round-b", 0}, TruthCase{"oval-concentric-tall", 8},
-        TruthCase{"oval-concentric-wide", 0}),
+        TruthCase{"oval-concentric-wide", 0},
+        // Font-0 labels of sizes 1 to 5 on faces of even and odd size.
+        TruthCase{"button-label-sizes-centred", 0}, TruthCase{"button-label-sizes-around", 0},
+        TruthCase{"button-label-sizes-bevel", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
