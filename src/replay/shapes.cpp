@@ -186,6 +186,15 @@ struct Curve {
   int b = 0;  ///< vertical radius
 };
 
+/// Whether (x, y) is a pixel of the rim whose first quadrant is `quadrant`
+/// (sorted by x, then y).
+bool OnRim(const std::vector<Point>& quadrant, int x, int y) {
+  const Point p{std::abs(x), std::abs(y)};
+  return std::binary_search(
+      quadrant.begin(), quadrant.end(), p,
+      [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
+}
+
 Curve CircleCurve(int cx, int cy, int radius) {
   // Radius 0 draws like radius 1.
   const int a = std::max(radius, 1);
@@ -217,6 +226,30 @@ Point ThickCurvePoint(const Curve& c, int degrees) {
   };
   return {down(static_cast<long long>(c.a) * SineQ14(degrees + 90)),
           -down(static_cast<long long>(c.b) * SineQ14(degrees))};
+}
+
+/// The rim angle at which an arc starts or ends for `degrees`. Its end point
+/// is the thick curve's point there (cut down to whole pixels); where that is
+/// on the rim the arc turns there, else at the rim pixel one step out from it
+/// or in from it along the diagonal, else at the end point's own direction.
+/// The result is within 180 degrees of `degrees`.
+double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees) {
+  const Point end = ThickCurvePoint(c, degrees);
+  const int x = end.x;
+  const int y = -end.y;
+  const int dx = SineQ14(degrees + 90) < 0 ? -1 : 1;
+  const int dy = SineQ14(degrees) < 0 ? -1 : 1;
+  Point turn{x, y};
+  if (!OnRim(quadrant, x, y)) {
+    if (OnRim(quadrant, x + dx, y + dy)) {
+      turn = {x + dx, y + dy};
+    } else if (OnRim(quadrant, x - dx, y - dy)) {
+      turn = {x - dx, y - dy};
+    }
+  }
+  if (turn.x == 0 && turn.y == 0) return degrees;
+  const double angle = RimAngle(turn.x, turn.y, c.a, c.b);
+  return angle + 360 * std::round((degrees - angle) / 360);
 }
 
 /// A thick curve is a chain of thick lines through its points at every whole
@@ -251,13 +284,32 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end) {
     return;
   }
   const unsigned colour = scene.state.drawColour;
-  for (const Point& p : QuadrantRim(c.a, c.b)) {
+  if (!whole && c.a > 0 && c.b > 0 && (end - start + 360) % 360 == 1) {
+    // A thin arc of one degree is its end point alone, on the rim or not.
+    const Point p = ThickCurvePoint(c, end);
+    scene.PlotInView(c.cx + p.x, c.cy + p.y, colour);
+    return;
+  }
+  const std::vector<Point> quadrant = QuadrantRim(c.a, c.b);
+  // The arc's window in rim angles; a start above the end wraps through 0.
+  double from = start;
+  double to = end;
+  if (!whole && c.a > 0 && c.b > 0) {
+    from = ArcLimit(c, quadrant, start);
+    to = ArcLimit(c, quadrant, end);
+  }
+  if (start > end) to += 360;
+  auto within = [from, to](double angle) {
+    return (angle >= from && angle <= to) || (angle + 360 >= from && angle + 360 <= to) ||
+           (angle - 360 >= from && angle - 360 <= to);
+  };
+  for (const Point& p : quadrant) {
     const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (const auto& sign : signs) {
       const int x = sign[0] * p.x;
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
-      if (!whole && !OnArc(RimAngle(x, yUp, c.a, c.b), start, end)) continue;
+      if (!whole && !within(RimAngle(x, yUp, c.a, c.b))) continue;
       scene.PlotInView(c.cx + x, c.cy - yUp, colour);
     }
   }

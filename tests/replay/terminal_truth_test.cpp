@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"bar-user-patterns", 0}, TruthCase{"rect-outline-thick-reversed", 0},
         TruthCase{"bar-solid-colours", 0}, TruthCase{"circle-radii", 0},
         TruthCase{"circle-thick-edges", 4}, TruthCase{"oval-outlines", 0},
-        TruthCase{"oval-filled-patterns", 0}, TruthCase{"arc-angles", 5},
-        TruthCase{"ovalarc-angles", 3}, TruthCase{"oval-partial-O", 3}, TruthCase{"pie-slices", 33},
+        TruthCase{"oval-filled-patterns", 0}, TruthCase{"arc-angles", 0},
+        TruthCase{"ovalarc-angles", 0}, TruthCase{"oval-partial-O", 0}, TruthCase{"pie-slices", 32},
         TruthCase{"ovalpie-slices", 25}, TruthCase{"poly-outline-shapes", 0},
         TruthCase{"fillpoly-convex-concave", 0}, TruthCase{"polyline-open", 0},
         TruthCase{"bezier-curves", 18}, TruthCase{"fill-enclosed-regions", 0},
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
         TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
-        TruthCase{"shapes-edge", 229}, TruthCase{"reset-text-window-clipboard", 0},
+        TruthCase{"shapes-edge", 228}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
         TruthCase{"button-underline-needs-mouse", 254},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
@@ -130,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"oval-concentric-wide", 0},
         // Font-0 labels of sizes 1 to 5 on faces of even and odd size.
         TruthCase{"button-label-sizes-centred", 0}, TruthCase{"button-label-sizes-around", 0},
-        TruthCase{"button-label-sizes-bevel", 0}),
+        TruthCase{"button-label-sizes-bevel", 0},
+        // Arcs and oval arcs at many angles and sizes, long and of a degree or a few.
+        TruthCase{"arc-concentric-a", 0}, TruthCase{"arc-concentric-b", 0},
+        TruthCase{"arc-concentric-c", 0}, TruthCase{"ovalarc-concentric-wide-a", 0},
+        TruthCase{"ovalarc-concentric-wide-b", 0}, TruthCase{"ovalarc-concentric-tall", 0},
+        TruthCase{"arc-short-a", 0}, TruthCase{"arc-short-b", 0}, TruthCase{"arc-short-c", 0},
+        TruthCase{"ovalarc-short-wide-a", 0}, TruthCase{"ovalarc-short-wide-b", 0},
+        TruthCase{"ovalarc-short-tall", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
