@@ -195,7 +195,10 @@ bool OnRim(const std::vector<Point>& quadrant, int x, int y) {
       [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
 }
 
-Curve CircleCurve(int cx, int cy, int radius) {
+Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
+  // A thick circle keeps its radius: 0 draws nothing, 1 is flat.
+  if (scene.state.line.thickness == kThick)
+    return {cx, cy, radius, radius * kAspectNumerator / kAspectDenominator};
   // Radius 0 draws like radius 1.
   const int a = std::max(radius, 1);
   return {cx, cy, a, std::max(1, a * kAspectNumerator / kAspectDenominator)};
@@ -255,13 +258,19 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees)
 /// A thick curve is a chain of thick lines through its points at every whole
 /// degree from `start` to `end` (an end below the start wraps through 0).
 void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
+  if (c.a == 0 && c.b == 0) return;
   if (end < start) end += 360;
   // Curves are solid whatever line style is in force.
   const LineStyle line = scene.state.line;
   scene.state.line.style = 0;
   Point previous = ThickCurvePoint(c, start);
+  bool leaving = true;
   for (int degrees = start + 1; degrees <= end; ++degrees) {
     const Point next = ThickCurvePoint(c, degrees);
+    // Degrees still on the starting point add no line (a line of no length
+    // is a thick dot across the curve); after that every degree draws one.
+    if (leaving && next.x == previous.x && next.y == previous.y && degrees < end) continue;
+    leaving = false;
     scene.DrawLineInView(c.cx + previous.x, c.cy + previous.y, c.cx + next.x, c.cy + next.y);
     previous = next;
   }
@@ -402,16 +411,16 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
       break;
     case 'C':
       if (status = Fields(command, 2, f, 3); status.Ok())
-        DrawArc(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[2])), 0, 360);
+        DrawArc(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[2])), 0, 360);
       break;
     case 'A':
       if (status = Fields(command, 2, f, 5); status.Ok())
-        DrawArc(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
+        DrawArc(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
                 Coord(f[3]));
       break;
     case 'I':
       if (status = Fields(command, 2, f, 5); status.Ok())
-        DrawPie(scene, CircleCurve(Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
+        DrawPie(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
                 Coord(f[3]));
       break;
     case 'O':

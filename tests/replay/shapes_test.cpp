@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"CircleIsAspectCorrected", "!|C8W4V40", {176, 64, 464, 286, 0}},
         CurveCase{"RadiusZeroIsAPlusLikeRadiusOne", "!|C2S2S00", {99, 99, 101, 101, 4}},
         CurveCase{"RadiusOne", "!|C2S2S01", {99, 99, 101, 101, 4}},
+        // Thick, radius 1 is flat (a 3 x 3 square) and radius 0 nothing.
+        CurveCase{"ThickRadiusOneIsASquare", "!|=00000003|C2S2S01", {99, 99, 101, 101, 9}},
+        CurveCase{"ThickRadiusZeroDrawsNothing", "!|=00000003|C2S2S00", {}},
         CurveCase{"OvalHasNoAspectCorrection", "!|O2S2S00A00K0A", {80, 90, 120, 110, 0}},
         CurveCase{"ThinArcWithEqualAnglesDrawsNothing", "!|A2S2S1E1E0K", {}},
         CurveCase{"ArcFrom360To0DrawsNothing", "!|A2S2SA0000K", {}},

@@ -137,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"ovalarc-concentric-wide-b", 0}, TruthCase{"ovalarc-concentric-tall", 0},
         TruthCase{"arc-short-a", 0}, TruthCase{"arc-short-b", 0}, TruthCase{"arc-short-c", 0},
         TruthCase{"ovalarc-short-wide-a", 0}, TruthCase{"ovalarc-short-wide-b", 0},
-        TruthCase{"ovalarc-short-tall", 0}),
+        TruthCase{"ovalarc-short-tall", 0},
+        // Thickness 3: circles of many radii, cut by the screen's edges and by
+        // a viewport, arcs and oval arcs at many angles, ovals under a user
+        // line style.
+        TruthCase{"circle-thick-radii-1-46", 0}, TruthCase{"circle-thick-radii-59-68", 0},
+        TruthCase{"circle-thick-radii-70-100", 0}, TruthCase{"circle-thick-cut-left-right", 0},
+        TruthCase{"circle-thick-cut-top-bottom", 0}, TruthCase{"circle-thick-viewport", 0},
+        TruthCase{"arc-thick-angles", 0}, TruthCase{"oval-thick-shapes-user-style", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
