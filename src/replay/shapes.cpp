@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,10 @@ void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
 }
 
 /// Fills a polygon row by row: on each row the spans between pairs of edge
-/// crossings (even-odd).
-void FillPolygon(Scene& scene, const std::vector<Point>& points) {
+/// crossings (even-odd), each cut by `clip` (row, first and last column;
+/// false drops it) when one is given.
+void FillPolygon(Scene& scene, const std::vector<Point>& points,
+                 const std::function<bool(int, int&, int&)>& clip = {}) {
   if (points.size() < 2) return;
   int top = points[0].y;
   int bottom = points[0].y;
@@ -66,8 +69,11 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points) {
       crossings.push_back(lo.x + (y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
     }
     std::sort(crossings.begin(), crossings.end());
-    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
-      scene.FillSpanInView(y, crossings[i], crossings[i + 1]);
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      int first = crossings[i];
+      int last = crossings[i + 1];
+      if (!clip || clip(y, first, last)) scene.FillSpanInView(y, first, last);
+    }
   }
 }
 
@@ -363,8 +369,26 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
     scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
     return;
   }
-  const bool whole = start == 0 && end >= 360;
-  FillCurve(scene, c, whole, start, end);
+  // The fill is the polygon through the centre and the curve's points at
+  // every degree, kept within the rim.
+  std::vector<Point> slice{{c.cx, c.cy}};
+  for (int degrees = start; degrees <= end; ++degrees) {
+    const Point p = ThickCurvePoint(c, degrees);
+    slice.push_back({c.cx + p.x, c.cy + p.y});
+  }
+  std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
+  for (const Point& p : QuadrantRim(c.a, c.b)) {
+    int& w = halfWidth[static_cast<std::size_t>(p.y)];
+    w = std::max(w, p.x);
+  }
+  FillPolygon(scene, slice, [&](int y, int& first, int& last) {
+    const int yUp = std::abs(c.cy - y);
+    if (yUp > c.b) return false;
+    const int w = halfWidth[static_cast<std::size_t>(yUp)];
+    first = std::max(first, c.cx - w);
+    last = std::min(last, c.cx + w);
+    return first <= last;
+  });
   DrawArc(scene, c, start, end);
   // A whole slice still has its radius line to 0 degrees.
   const Point s = ThickCurvePoint(c, start);
