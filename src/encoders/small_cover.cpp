@@ -27,6 +27,7 @@
 #include "encoders/command_builder.h"
 #include "encoders/encoder_output.h"
 #include "encoders/small_matches.h"
+#include "encoders/small_shifts.h"
 #include "encoders/small_steps.h"
 #include "mosslet/rip/meganum.h"
 
@@ -779,6 +780,34 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
   }
 }
 
+/// Pastes of blocks the picture repeats at other offsets (the edges of
+/// cartoon shapes), after a cover of what they leave, in the layer order
+/// that did best without them; kept where the file gets smaller. Two
+/// thresholds of what a paste must save are tried. Only for a cover of few
+/// commands: where there are many, blocks rarely repeat.
+void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::LineState line,
+                      int screenRight, int screenBottom, const std::vector<std::uint8_t>& order,
+                      std::size_t& bestBytes, TextLog& best) {
+  constexpr std::size_t kMostBytesToSearch = 40000;
+  if (bestBytes > kMostBytesToSearch) return;
+  for (const int corners : {12, 16}) {
+    Picture working;
+    const std::vector<Step> pastes =
+        detail::PlanShiftedPastes(picture, screenRight, screenBottom, corners, working);
+    if (pastes.empty()) continue;
+    std::vector<Step> steps = CoverInLayers(working, order);
+    steps.insert(steps.end(), pastes.begin(), pastes.end());
+    if (!Repaints(picture, steps)) continue;
+    TextLog texts;
+    WriteSteps(steps, job, texts);
+    const std::size_t bytes = MeasureLog(texts, line);
+    if (bytes < bestBytes) {
+      bestBytes = bytes;
+      best.Swap(texts);
+    }
+  }
+}
+
 bool OffsetsFit(const EncodeJob& job, const detail::Extent& extent) {
   return job.xOffset >= 0 && job.yOffset >= 0 && extent.width - 1 + job.xOffset <= kLargestField &&
          extent.height - 1 + job.yOffset <= kLargestField;
@@ -870,6 +899,9 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
         best.Swap(texts);
       }
     }
+  }
+  if (!bestOrder.empty()) {
+    TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestBytes, best);
   }
   return best;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestGenerated,
                                            GeneratedCase{640, 480, Pattern::kSpeckled, kVga480},
                                            GeneratedCase{31, 500, Pattern::kNoise16, kVga480}));
 
-/// Pictures with the structure the cover's tiles and patterns are for: a
-/// 4 x 4 ordered dither of a slope, and cells of a few repeated 8 x 8 glyphs.
+/// Pictures with the structure the cover's tiles, patterns and pastes are
+/// for: a 4 x 4 ordered dither of a slope, cells of a few repeated 8 x 8
+/// glyphs, a long period, and shapes with straight sides.
 struct StructuredCase {
   const char* name;
   int width;
@@ -255,6 +257,18 @@ std::uint8_t LongPeriod(int x, int y) {
   return static_cast<std::uint8_t>((cell >> 28) % 3 == 0 ? 4 : (cell >> 24) % 4);
 }
 
+// Straight-sided shapes whose edges repeat their steps down and across, as
+// the shifted pastes copy them: a roof on a house, a triangle and discs.
+std::uint8_t Shapes(int x, int y) {
+  if (y >= 20 && y < 150 && std::abs(x - 120) * 8 <= (y - 20) * 13) return 14;
+  if (y >= 150 && x >= 30 && x < 210) return 6;
+  if (y >= 40 && std::abs(x - 290) <= (y - 40) / 2)
+    return static_cast<std::uint8_t>(x < 280 ? 12 : 4);
+  const int dx = (x - 20) % 40 - 20;
+  const int dy = y - 220;
+  return dx * dx + dy * dy <= 225 ? 0 : 9;
+}
+
 class SmallestStructured : public ::testing::TestWithParam<StructuredCase> {};
 
 TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
@@ -278,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                                            StructuredCase{"glyphs", 163, 101, Glyphs},
                                            StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs},
                                            StructuredCase{"long_period", 301, 199, LongPeriod},
+                                           StructuredCase{"shapes", 347, 241, Shapes},
                                            StructuredCase{"long_period_to_the_edge", 640, 350,
                                                           LongPeriod}));
 
