@@ -790,10 +790,10 @@ void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::Line
                       std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   if (bestBytes > kMostBytesToSearch) return;
+  detail::ShiftedRepeats repeats(picture, screenRight, screenBottom);
   for (const int corners : {12, 16}) {
     Picture working;
-    const std::vector<Step> pastes =
-        detail::PlanShiftedPastes(picture, screenRight, screenBottom, corners, working);
+    const std::vector<Step> pastes = repeats.Plan(corners, working);
     if (pastes.empty()) continue;
     std::vector<Step> steps = CoverInLayers(working, order);
     steps.insert(steps.end(), pastes.begin(), pastes.end());
@@ -900,7 +900,8 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       }
     }
   }
-  if (!bestOrder.empty()) {
+  // Pictures of repeated cells have had their pastes.
+  if (!bestOrder.empty() && bestBytes == untiledBytes) {
     TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestBytes, best);
   }
   return best;

@@ -69,11 +69,11 @@ class ShiftedPastes : public ::testing::TestWithParam<Case> {};
 TEST_P(ShiftedPastes, RepaintWhatTheyMarkExactlyInsideTheScreen) {
   const Case& c = GetParam();
   const Picture picture = Make(c);
+  ShiftedRepeats repeats(picture, c.screenRight, c.screenBottom);
   for (const int corners : {1, 12}) {
     SCOPED_TRACE("at least " + std::to_string(corners) + " corners");
     Picture working;
-    const std::vector<Step> steps =
-        PlanShiftedPastes(picture, c.screenRight, c.screenBottom, corners, working);
+    const std::vector<Step> steps = repeats.Plan(corners, working);
     ASSERT_EQ(working.pixels.size(), picture.pixels.size());
     if (c.pastes) {
       EXPECT_FALSE(steps.empty());
