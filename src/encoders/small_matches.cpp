@@ -13,6 +13,7 @@
 #include "encoders/small_matches.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -37,42 +38,86 @@ constexpr int kRowsPastBest = 8;
 // colour in an area of it costs the layers nothing.
 constexpr int kCornersToPaste = 2;
 
+// Cells at the picture's right and bottom edges may be narrower or shorter
+// than the rest; each of the four shapes a cell can have (whole, short,
+// narrow, both) has kinds of its own. A cell's top-left part of a smaller
+// shape has a kind of that shape too, so that an edge cell can take its
+// pixels from any cell that begins with them.
+constexpr int kShapes = 4;
+constexpr int kShort = 1;   // shape bit: a cell of the last row, shorter than the rest
+constexpr int kNarrow = 2;  // shape bit: a cell of the last column, narrower
+
 struct Cells {
   int columns = 0;
   int rows = 0;
-  std::vector<int> kind;            // cells of one kind hold the same pixels
+  std::array<int, kShapes> shapeWidth{};
+  std::array<int, kShapes> shapeHeight{};
+  std::vector<std::uint8_t> shape;  // of each cell
+  // Per shape, the kind of each cell's top-left part of that shape; -1 where
+  // the cell is smaller. Cells (or parts) of one kind hold the same pixels.
+  std::array<std::vector<int>, kShapes> part;
   std::vector<std::uint8_t> worth;  // worth pasting
-  int kinds = 0;
+  std::vector<std::uint8_t> shapeOfKind;
+  [[nodiscard]] int Kind(std::size_t cell) const { return part[shape[cell]][cell]; }
+  [[nodiscard]] int Kinds() const { return static_cast<int>(shapeOfKind.size()); }
 };
 
-Cells SortCells(const Picture& picture, int columns, int rows) {
-  Cells cells{columns, rows, {}, {}, 0};
-  const auto count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  cells.kind.resize(count);
+Cells SortCells(const Picture& picture, int width, int height) {
+  Cells cells;
+  cells.columns = (width + kCell - 1) / kCell;
+  cells.rows = (height + kCell - 1) / kCell;
+  const int lastWidth = width - (cells.columns - 1) * kCell;
+  const int lastHeight = height - (cells.rows - 1) * kCell;
+  for (int s = 0; s < kShapes; ++s) {
+    cells.shapeWidth[static_cast<std::size_t>(s)] = (s & kNarrow) != 0 ? lastWidth : kCell;
+    cells.shapeHeight[static_cast<std::size_t>(s)] = (s & kShort) != 0 ? lastHeight : kCell;
+  }
+  const auto count = static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows);
+  cells.shape.resize(count);
   cells.worth.resize(count);
-  std::unordered_map<std::uint64_t, int> kinds;
-  kinds.reserve(count);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      // Sixteen pixels of four bits make the kind's key.
-      std::uint64_t key = 0;
+  for (std::vector<int>& part : cells.part) part.assign(count, -1);
+  std::array<std::unordered_map<std::uint64_t, int>, kShapes> kinds;
+  kinds[0].reserve(count);
+  for (int row = 0; row < cells.rows; ++row) {
+    for (int column = 0; column < cells.columns; ++column) {
+      const int x0 = column * kCell;
+      const int y0 = row * kCell;
+      const int cellWidth = std::min(kCell, width - x0);
+      const int cellHeight = std::min(kCell, height - y0);
+      const auto at = static_cast<std::size_t>(row * cells.columns + column);
+      cells.shape[at] = static_cast<std::uint8_t>((cellWidth < kCell ? kNarrow : 0) |
+                                                  (cellHeight < kCell ? kShort : 0));
       int corners = 0;
-      for (int y = row * kCell; y < (row + 1) * kCell; ++y) {
-        for (int x = column * kCell; x < (column + 1) * kCell; ++x) {
+      for (int y = y0; y < y0 + cellHeight; ++y) {
+        for (int x = x0; x < x0 + cellWidth; ++x) {
           const std::uint8_t pixel = picture.At(x, y);
-          key = key << 4 | pixel;
           if ((x == 0 || picture.At(x - 1, y) != pixel) &&
               (y == 0 || picture.At(x, y - 1) != pixel)) {
             ++corners;
           }
         }
       }
-      const auto at = static_cast<std::size_t>(row * columns + column);
-      cells.kind[at] = kinds.try_emplace(key, static_cast<int>(kinds.size())).first->second;
       cells.worth[at] = corners >= kCornersToPaste ? 1 : 0;
+      for (std::size_t s = 0; s < kShapes; ++s) {
+        const int partWidth = cells.shapeWidth[s];
+        const int partHeight = cells.shapeHeight[s];
+        // A shape the picture's edges do not make, or larger than the cell.
+        if (((s & kNarrow) != 0 && lastWidth == kCell) ||
+            ((s & kShort) != 0 && lastHeight == kCell) || partWidth > cellWidth ||
+            partHeight > cellHeight) {
+          continue;
+        }
+        // At most sixteen pixels of four bits make the key.
+        std::uint64_t key = 0;
+        for (int y = y0; y < y0 + partHeight; ++y)
+          for (int x = x0; x < x0 + partWidth; ++x) key = key << 4 | picture.At(x, y);
+        const auto [where, added] =
+            kinds[s].try_emplace(key, static_cast<int>(cells.shapeOfKind.size()));
+        if (added) cells.shapeOfKind.push_back(static_cast<std::uint8_t>(s));
+        cells.part[s][at] = where->second;
+      }
     }
   }
-  cells.kinds = static_cast<int>(kinds.size());
   return cells;
 }
 
@@ -89,10 +134,10 @@ class Planner {
  public:
   explicit Planner(const Cells& cells)
       : cells_(cells),
-        done_(cells.kind.size(), 0),
-        recent_(static_cast<std::size_t>(cells.kinds)),
-        painted_(static_cast<std::size_t>(cells.kinds), -1),
-        lone_(static_cast<std::size_t>(cells.kinds)) {}
+        done_(cells.shape.size(), 0),
+        recent_(static_cast<std::size_t>(cells.Kinds())),
+        painted_(static_cast<std::size_t>(cells.Kinds()), -1),
+        lone_(static_cast<std::size_t>(cells.Kinds())) {}
 
   struct Rectangle {
     int source;
@@ -105,7 +150,7 @@ class Planner {
     const int count = cells_.columns * cells_.rows;
     for (int cell = 0; cell < count; ++cell) {
       if (done_[Index(cell)] != 0) continue;
-      const int kind = cells_.kind[Index(cell)];
+      const int kind = cells_.Kind(Index(cell));
       if (cells_.worth[Index(cell)] == 0) {
         KeepDrawn(cell);
         continue;
@@ -117,7 +162,7 @@ class Planner {
         done_[Index(cell)] = 1;
         responsible_.push_back(cell);
         lone_[Index(kind)].push_back(cell);
-        recent_[Index(kind)].push_back(cell);
+        NowRight(cell);
       } else {
         KeepDrawn(cell);
       }
@@ -136,10 +181,20 @@ class Planner {
 
   // A cell the layers draw: right before any copy.
   void KeepDrawn(int cell) {
-    const int kind = cells_.kind[Index(cell)];
     done_[Index(cell)] = 1;
-    if (painted_[Index(kind)] < 0) painted_[Index(kind)] = cell;
-    recent_[Index(kind)].push_back(cell);
+    for (const std::vector<int>& part : cells_.part) {
+      const int kind = part[Index(cell)];
+      if (kind >= 0 && painted_[Index(kind)] < 0) painted_[Index(kind)] = cell;
+    }
+    NowRight(cell);
+  }
+
+  // A cell right from now on: a source for the kinds of all its parts.
+  void NowRight(int cell) {
+    for (const std::vector<int>& part : cells_.part) {
+      const int kind = part[Index(cell)];
+      if (kind >= 0) recent_[Index(kind)].push_back(cell);
+    }
   }
 
   // Cells still to do that pasting pays for, in row `row` from `column`.
@@ -155,7 +210,7 @@ class Planner {
     const int columns = cells_.columns;
     const int column = cell % columns;
     const int row = cell / columns;
-    const std::vector<int>& recent = recent_[Index(cells_.kind[Index(cell)])];
+    const std::vector<int>& recent = recent_[Index(cells_.Kind(Index(cell)))];
     Match best;
     const std::size_t first = recent.size() > kCandidates ? recent.size() - kCandidates : 0;
     for (std::size_t k = recent.size(); k-- > first;) {
@@ -173,7 +228,7 @@ class Planner {
         if (tx >= columns || sx >= columns || ty >= cells_.rows || sy >= cells_.rows) return false;
         const auto target = Index(ty * columns + tx);
         const auto from = Index(sy * columns + sx);
-        return cells_.kind[target] == cells_.kind[from] &&
+        return cells_.part[cells_.shape[target]][from] == cells_.Kind(target) &&
                (done_[from] != 0 || cells_.worth[from] == 0);
       };
       constexpr int kCellPixels = kCell * kCell;
@@ -216,7 +271,7 @@ class Planner {
         if (done_[Index(target)] != 0) continue;
         done_[Index(target)] = 1;
         responsible_.push_back(target);
-        recent_[Index(cells_.kind[Index(target)])].push_back(target);
+        NowRight(target);
       }
     }
     rectangles_.push_back({match.source, cell, match.width, match.height});
@@ -237,45 +292,54 @@ std::vector<Step> PlanMatches(const Picture& picture, int screenRight, int scree
                               Picture& working) {
   working = picture;
   std::vector<Step> steps;
-  const int columns = std::min(picture.width, screenRight + 1) / kCell;
-  const int rows = std::min(picture.height, screenBottom + 1) / kCell;
-  if (columns <= 0 || rows <= 0) return steps;
-  const Cells cells = SortCells(picture, columns, rows);
+  const int width = std::min(picture.width, screenRight + 1);
+  const int height = std::min(picture.height, screenBottom + 1);
+  if (width <= 0 || height <= 0) return steps;
+  const Cells cells = SortCells(picture, width, height);
   Planner planner(cells);
   planner.Run();
 
+  const int columns = cells.columns;
   const auto corner = [&](int cell) {
-    return std::pair{static_cast<std::int16_t>(cell % columns * kCell),
-                     static_cast<std::int16_t>(cell / columns * kCell)};
+    return std::pair{cell % columns * kCell, cell / columns * kCell};
   };
-  const auto copy = [&](int cell, int width, int height) {
+  // A copy of `across` x `down` pixels from the cell's corner.
+  const auto copy = [&](int cell, int across, int down) {
     const auto [x, y] = corner(cell);
-    steps.push_back({Step::Kind::kCopy, 0, x, y, static_cast<std::int16_t>(x + width * kCell - 1),
-                     static_cast<std::int16_t>(y + height * kCell - 1)});
+    steps.push_back({Step::Kind::kCopy, 0, static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + across - 1),
+                     static_cast<std::int16_t>(y + down - 1)});
   };
   const auto paste = [&](int cell) {
     const auto [x, y] = corner(cell);
-    steps.push_back({Step::Kind::kPaste, 0, x, y, x, y});
+    const auto x0 = static_cast<std::int16_t>(x);
+    const auto y0 = static_cast<std::int16_t>(y);
+    steps.push_back({Step::Kind::kPaste, 0, x0, y0, x0, y0});
   };
   // The lone cells first: their sources are drawn by the layers, and the
   // rectangles may copy them.
   for (std::size_t kind = 0; kind < planner.Lone().size(); ++kind) {
     const std::vector<int>& lone = planner.Lone()[kind];
     if (lone.empty()) continue;
-    copy(planner.Painted(kind), 1, 1);
+    const std::size_t shape = cells.shapeOfKind[kind];
+    copy(planner.Painted(kind), cells.shapeWidth[shape], cells.shapeHeight[shape]);
     for (const int cell : lone) paste(cell);
   }
+  // A rectangle's copy is as large as its target, which may end at an edge.
   for (const Planner::Rectangle& rectangle : planner.Rectangles()) {
-    copy(rectangle.source, rectangle.width, rectangle.height);
+    const auto [x, y] = corner(rectangle.target);
+    copy(rectangle.source, std::min(rectangle.width * kCell, width - x),
+         std::min(rectangle.height * kCell, height - y));
     paste(rectangle.target);
   }
-  const auto width = static_cast<std::size_t>(picture.width);
+  const auto stride = static_cast<std::size_t>(picture.width);
   for (const int cell : planner.Pasted()) {
     const auto [x, y] = corner(cell);
-    for (int dy = 0; dy < kCell; ++dy) {
-      std::uint8_t* line = working.pixels.data() + static_cast<std::size_t>(y + dy) * width +
+    const int across = std::min(kCell, width - x);
+    for (int dy = 0; dy < kCell && y + dy < height; ++dy) {
+      std::uint8_t* line = working.pixels.data() + static_cast<std::size_t>(y + dy) * stride +
                            static_cast<std::size_t>(x);
-      std::fill(line, line + kCell, kPasted);
+      std::fill(line, line + across, kPasted);
     }
   }
   return steps;

@@ -61,18 +61,20 @@ struct Case {
   int screenRight;  // the screen's last column and row in picture coordinates
   int screenBottom;
   bool mostlyPasted;  // pastes put right over half the picture
+  bool edgesPasted;   // and some pixels of its last row and column, cells cut short there
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
 const Case kCases[] = {
-    {"smooth_dither", 320, 200, SmoothDither, 639, 349, true},
-    {"smooth_dither_past_the_screen", 203, 150, SmoothDither, 130, 97, false},
-    {"glyphs", 163, 101, Glyphs, 639, 349, true},
-    {"noise", 64, 48, Noise, 639, 349, false},
-    {"stripes_of_one_cell_row", 61, 4, Stripes, 639, 349, true},
-    {"stripes_under_a_cell", 3, 3, Stripes, 639, 349, false},
-    {"stripes_to_the_screen_edge", 640, 350, Stripes, 639, 349, true},
+    {"smooth_dither", 320, 200, SmoothDither, 639, 349, true, false},
+    {"smooth_dither_of_odd_size", 318, 203, SmoothDither, 639, 349, true, true},
+    {"smooth_dither_past_the_screen", 203, 150, SmoothDither, 130, 97, false, false},
+    {"glyphs", 163, 101, Glyphs, 639, 349, true, false},
+    {"noise", 64, 48, Noise, 639, 349, false, false},
+    {"stripes_of_one_cell_row", 61, 4, Stripes, 639, 349, true, false},
+    {"stripes_under_a_cell", 3, 3, Stripes, 639, 349, false, false},
+    {"stripes_to_the_screen_edge", 640, 350, Stripes, 639, 349, true, false},
 };
 
 Picture Draw(const Case& c) {
@@ -144,6 +146,15 @@ TEST_P(PlanMatchesTest, PastesGiveThePictureOverWhateverTheLayersLeft) {
     EXPECT_GT(2 * marked, picture.pixels.size());
     // Rectangles of several cells, not only cell by cell.
     EXPECT_GT(2 * marked, 3 * 16 * pastes);
+  }
+  if (c.edgesPasted) {
+    const int right = std::min(c.width, c.screenRight + 1) - 1;
+    const int bottom = std::min(c.height, c.screenBottom + 1) - 1;
+    bool lastRow = false;
+    bool lastColumn = false;
+    for (int x = 0; x <= right; ++x) lastRow = lastRow || working.At(x, bottom) == kPasted;
+    for (int y = 0; y <= bottom; ++y) lastColumn = lastColumn || working.At(right, y) == kPasted;
+    EXPECT_TRUE(lastRow && lastColumn);
   }
 }
 
