@@ -80,21 +80,16 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points,
 /// A cubic Bezier curve through `steps` straight pieces from the first
 /// control point to the last.
 void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
-  if (steps <= 0) {
-    // No count: about one piece per pixel along the control polygon.
-    steps = 0;
-    for (int k = 0; k < 3; ++k)
-      steps += std::max(std::abs(c[k + 1].x - c[k].x), std::abs(c[k + 1].y - c[k].y));
-    if (steps == 0) steps = 1;
-  }
+  // No count: the terminal's default of 200 pieces.
+  if (steps <= 0) steps = 200;
   Point previous = c[0];
-  // The parameter grows by 1/steps each piece, and points are cut towards
-  // zero: where a point falls on a whole pixel, the sum's rounding error
-  // decides, as on the terminal.
+  // The parameter grows by 1/steps each piece until the sum passes 1, and
+  // points are cut towards zero: where a point falls on a whole pixel, the
+  // sum's rounding error decides, as on the terminal. The last piece goes to
+  // the last control point, from the last point short of it.
   const double step = 1.0 / steps;
-  double t = 0;
-  for (int i = 1; i <= steps; ++i) {
-    t += step;
+  double t = step;
+  for (int i = 1; i <= steps && t <= 1; ++i, t += step) {
     const double u = 1 - t;
     const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
     double x = 0;
@@ -107,6 +102,8 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
     scene.DrawLineInView(previous.x, previous.y, next.x, next.y);
     previous = next;
   }
+  if (previous.x != c[3].x || previous.y != c[3].y)
+    scene.DrawLineInView(previous.x, previous.y, c[3].x, c[3].y);
 }
 
 /// Circles are drawn as ellipses: the screen's pixels are taller than wide.

@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"SliceEndingAt450IsItsCentre", "!|c0E|I2S2S2ICI0K", "!|c0E|X2S2S"},
         SameCase{"ViewportOffTheScreenShowsNothing",
                  "!|vJGB4M8DW|B0A0A1O1O|L00001O1O|C0A0A0A|v0000HR9P|X0505", "!|X0505"},
-        SameCase{"BezierWithoutACountIsDrawnInFinePieces", "!|ZDW0KEG1OFK00GO1400",
-                 "!|ZDW0KEG1OFK00GO143W"}),
+        SameCase{"BezierWithoutACountIsDrawnIn200Pieces", "!|ZDW0KEG1OFK00GO1400",
+                 "!|ZDW0KEG1OFK00GO145K"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"ovalarc-angles", 0}, TruthCase{"oval-partial-O", 0}, TruthCase{"pie-slices", 21},
         TruthCase{"ovalpie-slices", 0}, TruthCase{"poly-outline-shapes", 0},
         TruthCase{"fillpoly-convex-concave", 0}, TruthCase{"polyline-open", 0},
-        TruthCase{"bezier-curves", 18}, TruthCase{"fill-enclosed-regions", 0},
+        TruthCase{"bezier-curves", 0}, TruthCase{"fill-enclosed-regions", 0},
         TruthCase{"fill-touching-edge", 0}, TruthCase{"fill-border-absent", 0},
         TruthCase{"viewport-clip-lines", 0}, TruthCase{"viewport-bars-circles", 0},
         TruthCase{"erase-view-E", 0}, TruthCase{"erase-textwindow-e", 0},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
         TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 1083},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
-        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 499},
+        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 481},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
         // Scenes of our own, rendered by the same terminal.
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
         TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
-        TruthCase{"shapes-edge", 228}, TruthCase{"reset-text-window-clipboard", 0},
+        TruthCase{"shapes-edge", 216}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
         TruthCase{"button-underline-needs-mouse", 254},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
@@ -144,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"circle-thick-radii-1-46", 0}, TruthCase{"circle-thick-radii-59-68", 0},
         TruthCase{"circle-thick-radii-70-100", 0}, TruthCase{"circle-thick-cut-left-right", 0},
         TruthCase{"circle-thick-cut-top-bottom", 0}, TruthCase{"circle-thick-viewport", 0},
-        TruthCase{"arc-thick-angles", 0}, TruthCase{"oval-thick-shapes-user-style", 0}),
+        TruthCase{"arc-thick-angles", 0}, TruthCase{"oval-thick-shapes-user-style", 0},
+        // Bezier curves of many shapes and piece counts, and of no count.
+        TruthCase{"bezier-many-a", 0}, TruthCase{"bezier-many-b", 0}, TruthCase{"bezier-many-c", 0},
+        TruthCase{"bezier-count-0", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
