@@ -225,9 +225,12 @@ int SineQ14(int degrees) {
 }
 
 /// The point of a thick curve at `degrees`, relative to the centre: each
-/// coordinate is the radius times the table's sine or cosine, rounded down.
-Point ThickCurvePoint(const Curve& c, int degrees) {
-  const auto down = [](long long value) {
+/// coordinate is the radius times the table's sine or cosine, rounded down
+/// (to the nearest whole pixel, halves up, where `nearest`).
+Point ThickCurvePoint(const Curve& c, int degrees, bool nearest = false) {
+  const long long half = nearest ? 8192 : 0;
+  const auto down = [half](long long value) {
+    value += half;
     return static_cast<int>(value >= 0 ? value / 16384 : -((-value + 16383) / 16384));
   };
   return {down(static_cast<long long>(c.a) * SineQ14(degrees + 90)),
@@ -259,17 +262,18 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees)
 }
 
 /// A thick curve is a chain of thick lines through its points at every whole
-/// degree from `start` to `end` (an end below the start wraps through 0).
-void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
+/// degree from `start` to `end` (an end below the start wraps through 0);
+/// `nearest` as for ThickCurvePoint.
+void DrawThickArc(Scene& scene, const Curve& c, int start, int end, bool nearest = false) {
   if (c.a == 0 && c.b == 0) return;
   if (end < start) end += 360;
   // Curves are solid whatever line style is in force.
   const LineStyle line = scene.state.line;
   scene.state.line.style = 0;
-  Point previous = ThickCurvePoint(c, start);
+  Point previous = ThickCurvePoint(c, start, nearest);
   bool leaving = true;
   for (int degrees = start + 1; degrees <= end; ++degrees) {
-    const Point next = ThickCurvePoint(c, degrees);
+    const Point next = ThickCurvePoint(c, degrees, nearest);
     // Degrees still on the starting point add no line (a line of no length
     // is a thick dot across the curve); after that every degree draws one.
     if (leaving && next.x == previous.x && next.y == previous.y && degrees < end) continue;
@@ -386,7 +390,12 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
     last = std::min(last, c.cx + w);
     return first <= last;
   });
-  DrawArc(scene, c, start, end);
+  // A thick slice's rim goes through its points rounded to the nearest pixel.
+  if (scene.state.line.thickness == kThick) {
+    DrawThickArc(scene, c, start, end, true);
+  } else {
+    DrawArc(scene, c, start, end);
+  }
   // A whole slice still has its radius line to 0 degrees.
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);

@@ -147,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"arc-thick-angles", 0}, TruthCase{"oval-thick-shapes-user-style", 0},
         // Bezier curves of many shapes and piece counts, and of no count.
         TruthCase{"bezier-many-a", 0}, TruthCase{"bezier-many-b", 0}, TruthCase{"bezier-many-c", 0},
-        TruthCase{"bezier-count-0", 0}),
+        TruthCase{"bezier-count-0", 0},
+        // Pie and oval pie slices at many angles, thin and thick, above the
+        // arcs of the same angles.
+        TruthCase{"pie-slices-angles", 23}, TruthCase{"ovalpie-slices-angles", 28},
+        TruthCase{"pie-thick-angles", 231}, TruthCase{"ovalpie-thick-angles", 215}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
