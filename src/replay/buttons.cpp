@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "replay/command_families.h"
+#include "replay/font8x8.h"
 #include "replay/stroke_text.h"
 #include "replay/text_draw.h"
 
@@ -55,14 +56,24 @@ void VerticalRun(Scene& scene, int x, int ya, int yb, unsigned colour) {
 
 /// A frame of `width` pixels around the face: lit above and to the left,
 /// shaded below and to the right, the four mitres in the corner colour.
+/// Each side is filled down to, not including, its last row, which is
+/// drawn with its edge; in colour 0 the terminal leaves that edge out: the
+/// top side's row along the face and the bottom side's outer row stay as
+/// they were.
 void DrawBevel(Scene& scene, const Face& f, int width, const ButtonStyle& style) {
   for (int i = 0; i < width; ++i) {
     const int top = f.y0 - width + i;
     const int bottom = f.y1 + i;
-    HorizontalRun(scene, f.x0 - width, f.x1 + width - 1 - i, top, style.bright);
+    const bool lastRow = i == width - 1;
+    if (lastRow && style.bright == 0) {
+      HorizontalRun(scene, f.x0 - width, f.x0 - 1, top, style.bright);
+    } else {
+      HorizontalRun(scene, f.x0 - width, f.x1 + width - 1 - i, top, style.bright);
+    }
     HorizontalRun(scene, f.x1 + width - 1 - i, f.x1 + width - 1, top, style.dark);
     HorizontalRun(scene, f.x0 - width, f.x0 - 1 - i, bottom, style.bright);
-    HorizontalRun(scene, f.x0 - 1 - i, f.x1 + width - 1, bottom, style.dark);
+    if (!lastRow || style.dark != 0)
+      HorizontalRun(scene, f.x0 - 1 - i, f.x1 + width - 1, bottom, style.dark);
     VerticalRun(scene, f.x0 - width + i, f.y0, f.y1 - 1, style.bright);
     VerticalRun(scene, f.x1 + i, f.y0, f.y1 - 1, style.dark);
     scene.PlotInView(f.x0 - width + i, top, style.corner);
@@ -155,6 +166,7 @@ TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextE
 /// under the hot key's first place in it.
 void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint32_t hotKey) {
   const ButtonStyle& style = scene.state.button;
+  const FontSettings& font = scene.state.font;
   const bool shadow = (style.flags & kLabelShadow) != 0;
   std::size_t hotPlace = std::string_view::npos;
   // Only a mouse button has a hot key to underline.
@@ -171,10 +183,21 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
   }
   auto underline = [&](int dx, int dy, unsigned colour) {
     if (hotPlace == std::string_view::npos) return;
-    const TextExtent before = MeasureText(scene.state.font, label.substr(0, hotPlace));
-    const TextExtent glyph = MeasureText(scene.state.font, label.substr(hotPlace, 1));
-    HorizontalRun(scene, at.x + before.advance + dx, at.x + before.advance + glyph.advance - 2 + dx,
-                  at.y + glyph.height + 1 + dy, colour);
+    const TextExtent before = MeasureText(font, label.substr(0, hotPlace));
+    const int left = at.x + before.advance + dx;
+    if (IsStrokeFont(font.font)) {
+      const TextExtent glyph = MeasureText(font, label.substr(hotPlace, 1));
+      HorizontalRun(scene, left, left + glyph.advance - 2, at.y + glyph.height + 1 + dy, colour);
+      return;
+    }
+    // In font 0 the line is 7 pixels a size step, 2 rows under the
+    // capitals, a step lower under a letter that reaches the cell's last
+    // row (g, j, p, q, y, Q).
+    const int scale = std::max(1, static_cast<int>(font.size));
+    const auto c = static_cast<unsigned char>(label[hotPlace]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const int rows = letter && kFont8x8[c][7] != 0 ? 8 : 7;
+    HorizontalRun(scene, left, left + 7 * scale - 1, at.y + rows * scale + 2 + dy, colour);
   };
   if (shadow) {
     (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
@@ -207,8 +230,19 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
     DrawFrame(scene, f.x0, f.y0, f.x1 - 1, f.y1 - 1, style.dark, style.bright, style.corner);
   if ((style.flags & kRecess) != 0) {
     DrawFrame(scene, f.x0 - bevel - 1, f.y0 - bevel - 1, f.x1 + bevel, f.y1 + bevel, 0, 0, 0);
-    DrawFrame(scene, f.x0 - bevel - 2, f.y0 - bevel - 2, f.x1 + bevel + 1, f.y1 + bevel + 1,
-              style.dark, style.bright, style.corner);
+    // The outer frame's top and bottom rows are edges too: the terminal
+    // leaves one out in colour 0, its end pixels aside.
+    const int x0 = f.x0 - bevel - 2;
+    const int y0 = f.y0 - bevel - 2;
+    const int x1 = f.x1 + bevel + 1;
+    const int y1 = f.y1 + bevel + 1;
+    if (style.dark != 0) HorizontalRun(scene, x0, x1, y0, style.dark);
+    VerticalRun(scene, x0, y0, y1, style.dark);
+    if (style.bright != 0) HorizontalRun(scene, x0, x1, y1, style.bright);
+    VerticalRun(scene, x1, y0, y1, style.bright);
+    for (const int x : {x0, x1}) {
+      for (const int y : {y0, y1}) scene.PlotInView(x, y, style.corner);
+    }
   }
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
   if (label.empty()) return;

@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fonts-1-4", 3548}, TruthCase{"text-stroke-fonts-vert-sizes", 1596},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
-        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 1083},
+        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 297},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
-        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 481},
+        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 295},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
         // Scenes of our own, rendered by the same terminal.
@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Pie and oval pie slices at many angles, thin and thick, above the
         // arcs of the same angles.
         TruthCase{"pie-slices-angles", 23}, TruthCase{"ovalpie-slices-angles", 28},
-        TruthCase{"pie-thick-angles", 231}, TruthCase{"ovalpie-thick-angles", 215}),
+        TruthCase{"pie-thick-angles", 231}, TruthCase{"ovalpie-thick-angles", 215},
+        // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
+        // cell's last row, in labels wider than their face.
+        TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
+        TruthCase{"button-hotkey-sizes", 0}, TruthCase{"button-hotkey-wide-label", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
