@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "encoders/command_builder.h"
@@ -783,17 +784,19 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
 /// Pastes of blocks the picture repeats at other offsets (the edges of
 /// cartoon shapes), after a cover of what they leave, in the layer order
 /// that did best without them; kept where the file gets smaller. Two
-/// thresholds of what a paste must save are tried. Only for a cover of few
-/// commands: where there are many, blocks rarely repeat.
+/// thresholds of what a paste must save and two ways to grow one are tried.
+/// Only for a cover of few commands: where there are many, blocks rarely
+/// repeat.
 void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::LineState line,
                       int screenRight, int screenBottom, const std::vector<std::uint8_t>& order,
                       std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   if (bestBytes > kMostBytesToSearch) return;
   detail::ShiftedRepeats repeats(picture, screenRight, screenBottom);
-  for (const int corners : {12, 16}) {
+  for (const auto& [corners, sideBySide] :
+       {std::pair{12, false}, std::pair{16, false}, std::pair{12, true}, std::pair{16, true}}) {
     Picture working;
-    const std::vector<Step> pastes = repeats.Plan(corners, working);
+    const std::vector<Step> pastes = repeats.Plan(corners, sideBySide, working);
     if (pastes.empty()) continue;
     std::vector<Step> steps = CoverInLayers(working, order);
     steps.insert(steps.end(), pastes.begin(), pastes.end());

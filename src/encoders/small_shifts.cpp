@@ -137,7 +137,7 @@ ShiftedRepeats::ShiftedRepeats(const Picture& picture, int screenRight, int scre
   }
 }
 
-std::vector<Step> ShiftedRepeats::Plan(int fewestCorners, Picture& working) {
+std::vector<Step> ShiftedRepeats::Plan(int fewestCorners, bool sideBySide, Picture& working) {
   working = picture_;
   working_ = &working;
   sourced_.assign(picture_.pixels.size(), 0);
@@ -173,7 +173,7 @@ std::vector<Step> ShiftedRepeats::Plan(int fewestCorners, Picture& working) {
           })) {
         continue;
       }
-      Grow(source, target);
+      Grow(source, target, sideBySide);
       if (FreshCorners(target) < fewestCorners) {
         rejected.push_back({target, dx, dy});
         continue;
@@ -235,46 +235,51 @@ int ShiftedRepeats::FreshCorners(const Box& box) const {
   return count;
 }
 
-/// Widens both boxes a row or column at a time, each side in turn, while
-/// they stay inside the usable area, apart, equal, and the target holds no
-/// source of an earlier paste. A side that cannot grow never can later: its
-/// next strip only gets longer.
-void ShiftedRepeats::Grow(Box& source, Box& target) const {
+/// Widens both boxes a row or column at a time while they stay inside the
+/// usable area, apart, equal, and the target holds no source of an earlier
+/// paste: each side in turn, or `sideBySide` each side as far as it goes
+/// before the next. A side that cannot grow never can later: its next strip
+/// only gets longer.
+void ShiftedRepeats::Grow(Box& source, Box& target, bool sideBySide) const {
+  const auto widen = [&](std::size_t side) {
+    Box s = source;
+    Box t = target;
+    Box strip{};
+    switch (side) {
+      case 0:
+        --s.y0, --t.y0;
+        strip = {t.x0, t.y0, t.x1, t.y0};
+        break;
+      case 1:
+        ++s.y1, ++t.y1;
+        strip = {t.x0, t.y1, t.x1, t.y1};
+        break;
+      case 2:
+        --s.x0, --t.x0;
+        strip = {t.x0, t.y0, t.x0, t.y1};
+        break;
+      default:
+        ++s.x1, ++t.x1;
+        strip = {t.x1, t.y0, t.x1, t.y1};
+        break;
+    }
+    const Box from{strip.x0 - (t.x0 - s.x0), strip.y0 - (t.y0 - s.y0), strip.x1 - (t.x0 - s.x0),
+                   strip.y1 - (t.y0 - s.y0)};
+    if (t.x1 - t.x0 >= kLongestSide || t.y1 - t.y0 >= kLongestSide ||
+        std::min({s.x0, s.y0, t.x0, t.y0}) < 0 || std::max(s.x1, t.x1) >= width_ ||
+        std::max(s.y1, t.y1) >= height_ || s.Meets(t) || Sourced(strip) || !Same(from, strip)) {
+      return false;
+    }
+    source = s;
+    target = t;
+    return true;
+  };
   std::array<bool, 4> open{true, true, true, true};
   while (std::find(open.begin(), open.end(), true) != open.end()) {
     for (std::size_t side = 0; side < open.size(); ++side) {
       if (!open[side]) continue;
-      Box s = source;
-      Box t = target;
-      Box strip{};
-      switch (side) {
-        case 0:
-          --s.y0, --t.y0;
-          strip = {t.x0, t.y0, t.x1, t.y0};
-          break;
-        case 1:
-          ++s.y1, ++t.y1;
-          strip = {t.x0, t.y1, t.x1, t.y1};
-          break;
-        case 2:
-          --s.x0, --t.x0;
-          strip = {t.x0, t.y0, t.x0, t.y1};
-          break;
-        default:
-          ++s.x1, ++t.x1;
-          strip = {t.x1, t.y0, t.x1, t.y1};
-          break;
-      }
-      const Box from{strip.x0 - (t.x0 - s.x0), strip.y0 - (t.y0 - s.y0), strip.x1 - (t.x0 - s.x0),
-                     strip.y1 - (t.y0 - s.y0)};
-      if (t.x1 - t.x0 >= kLongestSide || t.y1 - t.y0 >= kLongestSide ||
-          std::min({s.x0, s.y0, t.x0, t.y0}) < 0 || std::max(s.x1, t.x1) >= width_ ||
-          std::max(s.y1, t.y1) >= height_ || s.Meets(t) || Sourced(strip) || !Same(from, strip)) {
-        open[side] = false;
-        continue;
-      }
-      source = s;
-      target = t;
+      open[side] = widen(side);
+      while (sideBySide && open[side]) open[side] = widen(side);
     }
   }
 }

@@ -29,8 +29,9 @@ class ShiftedRepeats {
   /// they put right: `working` becomes the picture with those marked
   /// kPasted. Only pastes over at least `fewestCorners` pixels on both a
   /// row's and a column's colour edge that no earlier paste put right are
-  /// kept.
-  [[nodiscard]] std::vector<Step> Plan(int fewestCorners, Picture& working);
+  /// kept. A paste grows each side in turn, or `sideBySide` each side as far
+  /// as it goes before the next: which pays depends on the picture.
+  [[nodiscard]] std::vector<Step> Plan(int fewestCorners, bool sideBySide, Picture& working);
 
  private:
   struct Box {  // corners included
@@ -43,7 +44,7 @@ class ShiftedRepeats {
   [[nodiscard]] bool Same(const Box& source, const Box& target) const;
   [[nodiscard]] bool Sourced(const Box& box) const;
   [[nodiscard]] int FreshCorners(const Box& box) const;
-  void Grow(Box& source, Box& target) const;
+  void Grow(Box& source, Box& target, bool sideBySide) const;
 
   const Picture& picture_;
   int width_;  // of the usable area

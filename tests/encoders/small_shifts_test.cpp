@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mosslet::encoders::detail {
@@ -70,10 +71,12 @@ TEST_P(ShiftedPastes, RepaintWhatTheyMarkExactlyInsideTheScreen) {
   const Case& c = GetParam();
   const Picture picture = Make(c);
   ShiftedRepeats repeats(picture, c.screenRight, c.screenBottom);
-  for (const int corners : {1, 12}) {
-    SCOPED_TRACE("at least " + std::to_string(corners) + " corners");
+  for (const auto& [corners, sideBySide] :
+       {std::pair{1, false}, std::pair{12, false}, std::pair{1, true}, std::pair{12, true}}) {
+    SCOPED_TRACE("at least " + std::to_string(corners) + " corners" +
+                 (sideBySide ? ", grown side by side" : ""));
     Picture working;
-    const std::vector<Step> steps = repeats.Plan(corners, working);
+    const std::vector<Step> steps = repeats.Plan(corners, sideBySide, working);
     ASSERT_EQ(working.pixels.size(), picture.pixels.size());
     if (c.pastes) {
       EXPECT_FALSE(steps.empty());
