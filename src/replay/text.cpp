@@ -62,7 +62,10 @@ TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigne
   }
   const int scale = BitmapScale(font);
   const int span = kCell * scale;
-  const bool vertical = font.direction != 0;
+  // Direction 1 turns the glyphs and runs them upward; any other non-zero
+  // direction turns them but runs them rightward, as the terminal does.
+  const bool turned = font.direction != 0;
+  const bool vertical = font.direction == 1;
   const int count = static_cast<int>(text.size());
   for (int i = 0; i < count; ++i) {
     const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
@@ -71,7 +74,7 @@ TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigne
     const int left = vertical ? x - span : x + i * span;
     const int top = vertical ? y + (count - 1 - i) * span : y;
     if (InView(scene, left, top, left + span - 1, top + span - 1))
-      DrawGlyph(scene, left, top, code, scale, vertical, colour);
+      DrawGlyph(scene, left, top, code, scale, turned, colour);
   }
   // The text position moves right by the advance, vertical text too.
   return {x + count * span, y};

@@ -24,8 +24,10 @@ struct TextPosition {
 };
 
 /// Draws `text` in `colour` in the font settings in force, its box's top-left
-/// corner at (x, y), viewport coordinates; vertical text runs upward in the
-/// box from column x - height to x - 1 and row y to y + advance - 1.
+/// corner at (x, y), viewport coordinates; vertical text (direction 1)
+/// runs upward in the box from column x - height to x - 1 and row y to
+/// y + advance - 1. Font 0 in another non-zero direction turns its glyphs
+/// as vertical text does but runs them rightward.
 /// Characters that do not fit the viewport whole are left out. Returns the
 /// text position after the last character.
 TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigned colour);

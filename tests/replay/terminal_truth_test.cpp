@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
         TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 297},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
-        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 295},
+        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 277},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
         // Scenes of our own, rendered by the same terminal.
@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
-        TruthCase{"button-hotkey-sizes", 0}, TruthCase{"button-hotkey-wide-label", 0}),
+        TruthCase{"button-hotkey-sizes", 0}, TruthCase{"button-hotkey-wide-label", 0},
+        // Font 0 upward, turned in other directions, at sizes 0 to 11, cut by the screen and a
+        // viewport.
+        TruthCase{"text-font0-mixed", 0}, TruthCase{"text-font0-turned", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
