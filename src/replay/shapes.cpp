@@ -225,12 +225,9 @@ int SineQ14(int degrees) {
 }
 
 /// The point of a thick curve at `degrees`, relative to the centre: each
-/// coordinate is the radius times the table's sine or cosine, rounded down
-/// (to the nearest whole pixel, halves up, where `nearest`).
-Point ThickCurvePoint(const Curve& c, int degrees, bool nearest = false) {
-  const long long half = nearest ? 8192 : 0;
-  const auto down = [half](long long value) {
-    value += half;
+/// coordinate is the radius times the table's sine or cosine, rounded down.
+Point ThickCurvePoint(const Curve& c, int degrees) {
+  const auto down = [](long long value) {
     return static_cast<int>(value >= 0 ? value / 16384 : -((-value + 16383) / 16384));
   };
   return {down(static_cast<long long>(c.a) * SineQ14(degrees + 90)),
@@ -262,18 +259,17 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees)
 }
 
 /// A thick curve is a chain of thick lines through its points at every whole
-/// degree from `start` to `end` (an end below the start wraps through 0);
-/// `nearest` as for ThickCurvePoint.
-void DrawThickArc(Scene& scene, const Curve& c, int start, int end, bool nearest = false) {
+/// degree from `start` to `end` (an end below the start wraps through 0).
+void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
   if (c.a == 0 && c.b == 0) return;
   if (end < start) end += 360;
   // Curves are solid whatever line style is in force.
   const LineStyle line = scene.state.line;
   scene.state.line.style = 0;
-  Point previous = ThickCurvePoint(c, start, nearest);
+  Point previous = ThickCurvePoint(c, start);
   bool leaving = true;
   for (int degrees = start + 1; degrees <= end; ++degrees) {
-    const Point next = ThickCurvePoint(c, degrees, nearest);
+    const Point next = ThickCurvePoint(c, degrees);
     // Degrees still on the starting point add no line (a line of no length
     // is a thick dot across the curve); after that every degree draws one.
     if (leaving && next.x == previous.x && next.y == previous.y && degrees < end) continue;
@@ -285,9 +281,10 @@ void DrawThickArc(Scene& scene, const Curve& c, int start, int end, bool nearest
 }
 
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
-/// colour.
-void DrawArc(Scene& scene, const Curve& c, int start, int end) {
-  const bool thick = scene.state.line.thickness == kThick;
+/// colour; with `across`, each rim pixel also lights its two neighbours
+/// across the curve (a pie slice's thick rim), whatever the thickness.
+void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = false) {
+  const bool thick = !across && scene.state.line.thickness == kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
   // when thick (below 360).
   bool whole = start == end && start < 360 && thick;
@@ -300,10 +297,20 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end) {
     return;
   }
   const unsigned colour = scene.state.drawColour;
+  const long long aa = static_cast<long long>(c.a) * c.a;
+  const long long bb = static_cast<long long>(c.b) * c.b;
+  const auto plot = [&](int x, int yUp) {
+    scene.PlotInView(c.cx + x, c.cy - yUp, colour);
+    if (!across) return;
+    // Across the curve: up and down where it runs flatter than 45 degrees.
+    const bool flat = bb * std::abs(x) <= aa * std::abs(yUp);
+    for (const int side : {-1, 1})
+      scene.PlotInView(c.cx + x + (flat ? 0 : side), c.cy - yUp + (flat ? side : 0), colour);
+  };
   if (!whole && c.a > 0 && c.b > 0 && (end - start + 360) % 360 == 1) {
     // A thin arc of one degree is its end point alone, on the rim or not.
     const Point p = ThickCurvePoint(c, end);
-    scene.PlotInView(c.cx + p.x, c.cy + p.y, colour);
+    plot(p.x, -p.y);
     return;
   }
   const std::vector<Point> quadrant = QuadrantRim(c.a, c.b);
@@ -326,7 +333,7 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end) {
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
       if (!whole && !within(RimAngle(x, yUp, c.a, c.b))) continue;
-      scene.PlotInView(c.cx + x, c.cy - yUp, colour);
+      plot(x, yUp);
     }
   }
 }
@@ -390,12 +397,8 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
     last = std::min(last, c.cx + w);
     return first <= last;
   });
-  // A thick slice's rim goes through its points rounded to the nearest pixel.
-  if (scene.state.line.thickness == kThick) {
-    DrawThickArc(scene, c, start, end, true);
-  } else {
-    DrawArc(scene, c, start, end);
-  }
+  // A thick slice's rim is the thin rim three pixels across.
+  DrawArc(scene, c, start, end, scene.state.line.thickness == kThick);
   // A whole slice still has its radius line to 0 degrees.
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);
