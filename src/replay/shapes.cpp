@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -185,9 +186,16 @@ bool NormaliseAngles(int& start, int& end) {
 struct Curve {
   int cx = 0;
   int cy = 0;
-  int a = 0;  ///< horizontal radius
-  int b = 0;  ///< vertical radius
+  int a = 0;      ///< horizontal radius
+  int b = 0;      ///< vertical radius
+  int endA = -1;  ///< radii a thin arc's end points use, when not a and b
+  int endB = -1;
 };
+
+/// The curve a thin arc's end points are taken on.
+Curve EndsOf(const Curve& c) {
+  return {c.cx, c.cy, c.endA < 0 ? c.a : c.endA, c.endB < 0 ? c.b : c.endB};
+}
 
 /// Whether (x, y) is a pixel of the rim whose first quadrant is `quadrant`
 /// (sorted by x, then y).
@@ -202,9 +210,12 @@ Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
   // A thick circle keeps its radius: 0 draws nothing, 1 is flat.
   if (scene.state.line.thickness == kThick)
     return {cx, cy, radius, radius * kAspectNumerator / kAspectDenominator};
-  // Radius 0 draws like radius 1.
+  // Radius 0 draws like radius 1, but a thin arc's end points keep the
+  // radius given.
   const int a = std::max(radius, 1);
-  return {cx, cy, a, std::max(1, a * kAspectNumerator / kAspectDenominator)};
+  return {cx,     cy,
+          a,      std::max(1, a * kAspectNumerator / kAspectDenominator),
+          radius, radius * kAspectNumerator / kAspectDenominator};
 }
 
 /// Sine of whole degrees 0..90 in units of 1/16384, rounded.
@@ -234,28 +245,34 @@ Point ThickCurvePoint(const Curve& c, int degrees) {
           -down(static_cast<long long>(c.b) * SineQ14(degrees))};
 }
 
-/// The rim angle at which an arc starts or ends for `degrees`. Its end point
-/// is the thick curve's point there (cut down to whole pixels); where that is
-/// on the rim the arc turns there, else at the rim pixel one step out from it
-/// or in from it along the diagonal, else at the end point's own direction.
-/// The result is within 180 degrees of `degrees`.
-double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees) {
-  const Point end = ThickCurvePoint(c, degrees);
+/// The rim angle at which an arc starts or ends for `degrees`, on the side
+/// `inwards` (+1 for a start, -1 for an end). Its end point is the thick
+/// curve's point on `ends` there (cut down to whole pixels); where that is on
+/// the rim the arc turns there, else at the rim pixel one step out from it or
+/// in from it along the diagonal (in its own quadrant), else just inside the
+/// end point's own direction (the centre's is 0 degrees). The result is within
+/// 180 degrees of `degrees`.
+double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees, const Curve& ends,
+                int inwards) {
+  const Point end = ThickCurvePoint(ends, degrees);
   const int x = end.x;
   const int y = -end.y;
   const int dx = SineQ14(degrees + 90) < 0 ? -1 : 1;
   const int dy = SineQ14(degrees) < 0 ? -1 : 1;
   Point turn{x, y};
+  double nudge = 0;
   if (!OnRim(quadrant, x, y)) {
     if (OnRim(quadrant, x + dx, y + dy)) {
       turn = {x + dx, y + dy};
-    } else if (OnRim(quadrant, x - dx, y - dy)) {
+    } else if ((x - dx) * dx >= 0 && (y - dy) * dy >= 0 && OnRim(quadrant, x - dx, y - dy)) {
       turn = {x - dx, y - dy};
+    } else {
+      // A rim pixel in the end point's very direction is left out.
+      nudge = inwards * 1e-9;
     }
   }
-  if (turn.x == 0 && turn.y == 0) return degrees;
   const double angle = RimAngle(turn.x, turn.y, c.a, c.b);
-  return angle + 360 * std::round((degrees - angle) / 360);
+  return angle + 360 * std::round((degrees - angle) / 360) + nudge;
 }
 
 /// A thick curve is a chain of thick lines through its points at every whole
@@ -297,8 +314,12 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = fal
     return;
   }
   const unsigned colour = scene.state.drawColour;
-  const long long aa = static_cast<long long>(c.a) * c.a;
-  const long long bb = static_cast<long long>(c.b) * c.b;
+  // A thin curve with a radius of 0 has a rim of radius 1 there; its arc
+  // still ends where the points of the radius given are.
+  const Curve rim{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)};
+  const Curve ends = EndsOf(c);
+  const long long aa = static_cast<long long>(rim.a) * rim.a;
+  const long long bb = static_cast<long long>(rim.b) * rim.b;
   const auto plot = [&](int x, int yUp) {
     scene.PlotInView(c.cx + x, c.cy - yUp, colour);
     if (!across) return;
@@ -307,19 +328,27 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = fal
     for (const int side : {-1, 1})
       scene.PlotInView(c.cx + x + (flat ? 0 : side), c.cy - yUp + (flat ? side : 0), colour);
   };
-  if (!whole && c.a > 0 && c.b > 0 && (end - start + 360) % 360 == 1) {
-    // A thin arc of one degree is its end point alone, on the rim or not.
-    const Point p = ThickCurvePoint(c, end);
-    plot(p.x, -p.y);
-    return;
+  if (!whole) {
+    // An arc of one degree, or one whose two end points are the same pixel,
+    // is that end point alone, on the rim or not; unless it wraps.
+    const Point first = ThickCurvePoint(ends, start);
+    const Point last = ThickCurvePoint(ends, end);
+    const bool samePixel = first.x == last.x && first.y == last.y;
+    if (samePixel && start > end) {
+      // Wrapping through 0 from the end point's pixel back to it: all of it.
+      whole = true;
+    } else if ((end - start + 360) % 360 == 1 || samePixel) {
+      plot(last.x, -last.y);
+      return;
+    }
   }
-  const std::vector<Point> quadrant = QuadrantRim(c.a, c.b);
+  const std::vector<Point> quadrant = QuadrantRim(rim.a, rim.b);
   // The arc's window in rim angles; a start above the end wraps through 0.
   double from = start;
   double to = end;
-  if (!whole && c.a > 0 && c.b > 0) {
-    from = ArcLimit(c, quadrant, start);
-    to = ArcLimit(c, quadrant, end);
+  if (!whole) {
+    from = ArcLimit(rim, quadrant, start, ends, 1);
+    to = ArcLimit(rim, quadrant, end, ends, -1);
   }
   if (start > end) to += 360;
   auto within = [from, to](double angle) {
@@ -332,7 +361,9 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = fal
       const int x = sign[0] * p.x;
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
-      if (!whole && !within(RimAngle(x, yUp, c.a, c.b))) continue;
+      // An arc that wraps through 0 always has the rim pixel at 0 degrees.
+      const bool atZero = start > end && yUp == 0 && x > 0;
+      if (!whole && !atZero && !within(RimAngle(x, yUp, rim.a, rim.b))) continue;
       plot(x, yUp);
     }
   }
@@ -471,7 +502,10 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
       if (status = Fields(command, 2, f, 4); !status.Ok()) break;
       {
         const Curve c{Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3])};
-        FillCurve(scene, c, true, 0, 360);
+        // A thin outline fills as it draws: a radius of 0 as 1.
+        const bool thin = scene.state.line.thickness != kThick;
+        FillCurve(scene, thin ? Curve{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)} : c, true, 0,
+                  360);
         DrawArc(scene, c, 0, 360);
       }
       break;

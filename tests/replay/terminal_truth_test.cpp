@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
         TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
-        TruthCase{"shapes-edge", 216}, TruthCase{"reset-text-window-clipboard", 0},
+        TruthCase{"shapes-edge", 2}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
         TruthCase{"button-underline-needs-mouse", 254},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
@@ -158,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-hotkey-sizes", 0}, TruthCase{"button-hotkey-wide-label", 0},
         // Font 0 upward, turned in other directions, at sizes 0 to 11, cut by the screen and a
         // viewport.
-        TruthCase{"text-font0-mixed", 0}, TruthCase{"text-font0-turned", 0}),
+        TruthCase{"text-font0-mixed", 0}, TruthCase{"text-font0-turned", 0},
+        // Ovals and filled ovals with radii of 0 to 30, filled ovals of many
+        // sizes and patterns; arcs of radius 0 to 9, oval arcs with a radius
+        // of 0 or a few pixels.
+        TruthCase{"oval-filled-small-radii", 0}, TruthCase{"oval-small-radii", 0},
+        TruthCase{"oval-filled-sizes", 0}, TruthCase{"arc-tiny-radii", 15},
+        TruthCase{"ovalarc-tiny-radii", 296}, TruthCase{"ovalarc-zero-radii", 60}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
