@@ -143,8 +143,8 @@ std::vector<Point> QuadrantRim(int a, int b) {
   }
   while (y > 0) {
     --y;
-    // A tie goes outwards.
-    if (error(x + 1, y) <= error(x, y)) ++x;
+    // A tie, or an error one unit larger, goes outwards.
+    if (error(x + 1, y) <= error(x, y) + 1) ++x;
     rim.push_back({x, y});
   }
   std::sort(rim.begin(), rim.end(),

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"circle-radii-1-30", 0}, TruthCase{"circle-concentric-a", 0},
         TruthCase{"circle-concentric-b", 0}, TruthCase{"circle-concentric-c", 0},
         TruthCase{"circle-concentric-d", 0}, TruthCase{"oval-concentric-round-a", 0},
-        TruthCase{"oval-concentric-round-b", 0}, TruthCase{"oval-concentric-tall", 8},
+        TruthCase{"oval-concentric-round-b", 0}, TruthCase{"oval-concentric-tall", 0},
         TruthCase{"oval-concentric-wide", 0},
         // Font-0 labels of sizes 1 to 5 on faces of even and odd size.
         TruthCase{"button-label-sizes-centred", 0}, TruthCase{"button-label-sizes-around", 0},
@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         // of 0 or a few pixels.
         TruthCase{"oval-filled-small-radii", 0}, TruthCase{"oval-small-radii", 0},
         TruthCase{"oval-filled-sizes", 0}, TruthCase{"arc-tiny-radii", 15},
-        TruthCase{"ovalarc-tiny-radii", 296}, TruthCase{"ovalarc-zero-radii", 60}),
+        TruthCase{"ovalarc-tiny-radii", 296}, TruthCase{"ovalarc-zero-radii", 60},
+        // Flood fills inside and outside circles, ovals, rings and crossing arcs.
+        TruthCase{"fill-around-curves", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
