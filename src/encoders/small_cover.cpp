@@ -783,8 +783,9 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
 
 /// Pastes of blocks the picture repeats at other offsets (the edges of
 /// cartoon shapes), after a cover of what they leave, in the layer order
-/// that did best without them; kept where the file gets smaller. Two
-/// thresholds of what a paste must save and two ways to grow one are tried.
+/// that did best without them; kept where the file gets smaller. Two plans
+/// are tried, of two thresholds of what a paste must save and two ways to
+/// grow one.
 /// Only for a cover of few commands: where there are many, blocks rarely
 /// repeat.
 void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::LineState line,
@@ -793,8 +794,7 @@ void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::Line
   constexpr std::size_t kMostBytesToSearch = 40000;
   if (bestBytes > kMostBytesToSearch) return;
   detail::ShiftedRepeats repeats(picture, screenRight, screenBottom);
-  for (const auto& [corners, sideBySide] :
-       {std::pair{12, false}, std::pair{16, false}, std::pair{12, true}, std::pair{16, true}}) {
+  for (const auto& [corners, sideBySide] : {std::pair{12, false}, std::pair{16, true}}) {
     Picture working;
     const std::vector<Step> pastes = repeats.Plan(corners, sideBySide, working);
     if (pastes.empty()) continue;

@@ -155,6 +155,10 @@ std::vector<Step> ShiftedRepeats::Plan(int fewestCorners, bool sideBySide, Pictu
           earlier_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) +
                    static_cast<std::size_t>(x)];
       if (found < 0) continue;
+      if (working.pixels[Index(x, y)] == kPasted &&
+          working.pixels[Index(x + kWindowWidth - 1, y + kWindowHeight - 1)] == kPasted) {
+        continue;  // inside a paste already, most likely
+      }
       const int sx = found % columns_;
       const int sy = found / columns_;
       Box target{x, y, x + kWindowWidth - 1, y + kWindowHeight - 1};
@@ -205,31 +209,36 @@ std::size_t ShiftedRepeats::Index(int x, int y) const {
 
 /// True when the two boxes of one size hold the same colours.
 bool ShiftedRepeats::Same(const Box& source, const Box& target) const {
+  const auto width = static_cast<std::size_t>(target.x1 - target.x0 + 1);
   for (int dy = 0; dy <= target.y1 - target.y0; ++dy) {
-    for (int dx = 0; dx <= target.x1 - target.x0; ++dx) {
-      if (picture_.At(source.x0 + dx, source.y0 + dy) !=
-          picture_.At(target.x0 + dx, target.y0 + dy)) {
-        return false;
-      }
-    }
+    const std::uint8_t* from = picture_.pixels.data() + Index(source.x0, source.y0 + dy);
+    const std::uint8_t* to = picture_.pixels.data() + Index(target.x0, target.y0 + dy);
+    // A column's strip is a pixel a row: no call for each.
+    if (width == 1 ? *from != *to : !std::equal(from, from + width, to)) return false;
   }
   return true;
 }
 
 bool ShiftedRepeats::Sourced(const Box& box) const {
-  for (int y = box.y0; y <= box.y1; ++y)
-    for (int x = box.x0; x <= box.x1; ++x)
-      if (sourced_[Index(x, y)] != 0) return true;
+  const auto width = static_cast<std::size_t>(box.x1 - box.x0 + 1);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    const std::uint8_t* row = sourced_.data() + Index(box.x0, y);
+    if (width == 1 ? *row != 0 : std::find(row, row + width, std::uint8_t{1}) != row + width) {
+      return true;
+    }
+  }
   return false;
 }
 
 /// Pixels of the box that start a rectangle and no paste puts right yet.
 int ShiftedRepeats::FreshCorners(const Box& box) const {
+  const auto width = static_cast<std::size_t>(box.x1 - box.x0 + 1);
   int count = 0;
   for (int y = box.y0; y <= box.y1; ++y) {
-    for (int x = box.x0; x <= box.x1; ++x) {
-      const std::size_t at = Index(x, y);
-      count += corner_[at] != 0 && working_->pixels[at] != kPasted ? 1 : 0;
+    const std::uint8_t* corners = corner_.data() + Index(box.x0, y);
+    const std::uint8_t* marks = working_->pixels.data() + Index(box.x0, y);
+    for (std::size_t i = 0; i < width; ++i) {
+      count += corners[i] != 0 && marks[i] != kPasted ? 1 : 0;
     }
   }
   return count;
