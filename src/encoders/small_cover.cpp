@@ -19,8 +19,10 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -197,35 +199,82 @@ class BitRows {
   std::vector<std::uint64_t> bits_;
 };
 
-/// Appends a layer's single pixels, two at a time where two lie on one row
-/// or column at most 15 apart: one line whose pattern has a 1-bit at each
-/// end paints both and leaves the pixels between as they are (10 characters
-/// against 12). A pattern costs its own line-style command, so a distance is
-/// used only by enough pairs of the layer to pay for it; the pairs come
-/// grouped by distance, so that each pattern is set once.
+/// Appends the layers' single pixels, of any colours, three or four at a
+/// time where they lie on one row or column within 16 pixels, or two at a
+/// time at most 15 apart: one line whose pattern has a 1-bit at each of them
+/// paints them and leaves the pixels between as they are (10 characters
+/// against 6 a pixel). A pixel's layer never paints over another layer's
+/// pixel, so they may all come after the bars in any order: the lines come
+/// grouped by pattern, so that each pattern is set once, and within it by
+/// colour. A pattern is used only where its lines save more than its "|=" and
+/// the colour changes they bring.
 void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
   constexpr int kLongest = 15;
-  constexpr std::size_t kPairsToPay = 6;  // 2 saved a pair, 10 for the pattern
+  constexpr int kPatternCost = 10;        // the "|=" of a pattern
+  constexpr int kColourCost = 4;          // a "|c" where the colour changes
   constexpr std::size_t kMostInLine = 4;  // more leaves fewer pairs and triples
-  std::array<std::vector<Step>, kLongest + 1> pairs;
-  std::vector<Step> singles;
+  const auto byRows = [](const Step& a, const Step& b) {
+    return std::tie(a.colour, a.y0, a.x0) < std::tie(b.colour, b.y0, b.x0);
+  };
+  const auto byColumns = [](const Step& a, const Step& b) {
+    return std::tie(a.colour, a.x0, a.y0) < std::tie(b.colour, b.x0, b.y0);
+  };
+  // A pattern's lines, sorted by colour, and what each saves: kept where
+  // the colours whose lines save more than their "|c" save more than the
+  // "|=". The others give back their pixels.
+  const auto keep = [&](std::vector<Step>& lines, const auto& saving, std::vector<Step>& kept,
+                        std::vector<Step>& back) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Step& a, const Step& b) { return a.colour < b.colour; });
+    int total = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> groups;  // of one colour each
+    for (std::size_t i = 0; i < lines.size();) {
+      std::size_t end = i;
+      int saved = 0;
+      for (; end < lines.size() && lines[end].colour == lines[i].colour; ++end)
+        saved += saving(lines[end]);
+      if (saved > kColourCost) {
+        total += saved - kColourCost;
+        groups.emplace_back(i, end);
+      }
+      i = end;
+    }
+    const bool pays = total > kPatternCost;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      while (next < groups.size() && groups[next].second <= i) ++next;
+      const bool inGroup = next < groups.size() && groups[next].first <= i;
+      if (pays && inGroup) {
+        kept.push_back(lines[i]);
+        continue;
+      }
+      const Step& line = lines[i];
+      const bool column = line.x1 == line.x0;
+      for (int k = 0; k < 16; ++k) {
+        if ((line.pattern >> k) & 1u) {
+          const auto x = static_cast<std::int16_t>(line.x0 + (column ? 0 : k));
+          const auto y = static_cast<std::int16_t>(line.y0 + (column ? k : 0));
+          back.push_back({Step::Kind::kPixel, line.colour, x, y, x, y});
+        }
+      }
+    }
+  };
+  const auto bits = [](const Step& line) { return std::popcount(line.pattern); };
 
   // Three or four on a row, then on a column, within 16 pixels first: k
-  // pixels save 6 k - 10, so a pattern pays for itself where what its lines
-  // save passes 10. Rows and columns share the patterns.
-  std::unordered_map<std::uint16_t, std::vector<Step>> triples;
-  std::unordered_map<std::uint16_t, int> saved;
+  // pixels save 6 k - 10. Rows and columns share the patterns.
+  std::sort(pixels.begin(), pixels.end(), byRows);
+  std::map<std::uint16_t, std::vector<Step>> triples;
+  std::vector<Step> singles;
   for (const bool columns : {false, true}) {
-    if (columns) {
-      std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
-        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
-      });
-    }
+    if (columns) std::sort(pixels.begin(), pixels.end(), byColumns);
     singles.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
       const Step& a = pixels[i];
       const auto along = [&](const Step& p) { return columns ? p.y0 - a.y0 : p.x0 - a.x0; };
-      const auto inLine = [&](const Step& p) { return columns ? p.x0 == a.x0 : p.y0 == a.y0; };
+      const auto inLine = [&](const Step& p) {
+        return p.colour == a.colour && (columns ? p.x0 == a.x0 : p.y0 == a.y0);
+      };
       std::size_t end = i + 1;
       while (end < pixels.size() && end - i < kMostInLine && inLine(pixels[end]) &&
              along(pixels[end]) <= kLongest) {
@@ -239,7 +288,6 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
         const Step& last = pixels[end - 1];
         triples[pattern].push_back(
             {Step::Kind::kPatternLine, a.colour, a.x0, a.y0, last.x0, last.y0, pattern});
-        saved[pattern] += 6 * static_cast<int>(end - i) - 10;
         i = end - 1;
         continue;
       }
@@ -247,46 +295,24 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
     }
     pixels.swap(singles);
   }
-  std::vector<std::uint16_t> patterns;
+  std::vector<Step> lines;
   for (auto& [pattern, group] : triples) {
-    if (saved[pattern] > 10) {
-      patterns.push_back(pattern);
-      continue;
-    }
-    for (const Step& line : group) {
-      const bool column = line.x1 == line.x0;
-      for (int i = 0; i < 16; ++i) {
-        if ((line.pattern >> i) & 1u) {
-          const auto x = static_cast<std::int16_t>(line.x0 + (column ? 0 : i));
-          const auto y = static_cast<std::int16_t>(line.y0 + (column ? i : 0));
-          pixels.push_back({Step::Kind::kPixel, line.colour, x, y, x, y});
-        }
-      }
-    }
-  }
-  std::sort(patterns.begin(), patterns.end());  // the same steps whatever the map's order
-  std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
-    return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
-  });
-  for (const std::uint16_t pattern : patterns) {
-    const std::vector<Step>& group = triples[pattern];
-    steps.insert(steps.end(), group.begin(), group.end());
+    keep(
+        group, [&](const Step& line) { return 6 * bits(line) - 10; }, lines, pixels);
   }
 
-  // Rows first (the pixels come row by row), then columns of what is left.
+  // Then two at a time, on rows, then columns of what is left: 2 saved a pair.
+  std::array<std::vector<Step>, kLongest + 1> pairs;
+  std::sort(pixels.begin(), pixels.end(), byRows);
   for (const bool columns : {false, true}) {
-    if (columns) {
-      std::stable_sort(pixels.begin(), pixels.end(), [](const Step& a, const Step& b) {
-        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
-      });
-    }
+    if (columns) std::sort(pixels.begin(), pixels.end(), byColumns);
     singles.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
       const Step& a = pixels[i];
       if (i + 1 < pixels.size()) {
         const Step& b = pixels[i + 1];
         const int along = columns ? b.y0 - a.y0 : b.x0 - a.x0;
-        const bool inLine = columns ? a.x0 == b.x0 : a.y0 == b.y0;
+        const bool inLine = a.colour == b.colour && (columns ? a.x0 == b.x0 : a.y0 == b.y0);
         if (inLine && along >= 2 && along <= kLongest) {
           pairs[static_cast<std::size_t>(along)].push_back(
               {Step::Kind::kPatternLine, a.colour, a.x0, a.y0, b.x0, b.y0,
@@ -297,25 +323,16 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
       }
       singles.push_back(a);
     }
-    // Distances too rare to pay for their pattern go back to single pixels.
-    for (std::vector<Step>& group : pairs) {
-      if (group.empty() || group.size() >= kPairsToPay) continue;
-      for (const Step& pair : group) {
-        singles.push_back({Step::Kind::kPixel, pair.colour, pair.x0, pair.y0, pair.x0, pair.y0});
-        singles.push_back({Step::Kind::kPixel, pair.colour, pair.x1, pair.y1, pair.x1, pair.y1});
-      }
-      group.clear();
-    }
-    if (!columns) {
-      std::stable_sort(singles.begin(), singles.end(), [](const Step& a, const Step& b) {
-        return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
-      });
-    }
     pixels.swap(singles);
   }
+  for (std::vector<Step>& group : pairs) {
+    keep(
+        group, [](const Step&) { return 2; }, lines, pixels);
+  }
+  // The single pixels by colour, then the lines.
+  std::sort(pixels.begin(), pixels.end(), byRows);
   steps.insert(steps.end(), pixels.begin(), pixels.end());
-  for (const std::vector<Step>& group : pairs)
-    steps.insert(steps.end(), group.begin(), group.end());
+  steps.insert(steps.end(), lines.begin(), lines.end());
 }
 
 /// What a picture's layers share: one row set per colour (and one of
@@ -395,9 +412,9 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
       }
     }
   }
-  std::vector<Step> steps(bars.begin(), bars.end());
-  PairPixels(pixels, steps);
-  return steps;
+  // The single pixels follow, for the cover to pair with other layers' ones.
+  bars.insert(bars.end(), pixels.begin(), pixels.end());
+  return bars;
 }
 
 /// The layers still to come from place k of `order` on, pasted pixels among
@@ -422,11 +439,15 @@ std::vector<Step> CoverInLayers(
                      static_cast<std::int16_t>(picture.height - 1)});
   }
   LayerScratch scratch;
+  std::vector<Step> pixels;  // every layer's single pixels, paired at the end
+  const auto add = [&](const std::vector<Step>& layer) {
+    for (const Step& step : layer)
+      (step.kind == Step::Kind::kPixel ? pixels : steps).push_back(step);
+  };
   for (std::size_t k = 1; k < order.size(); ++k) {
     const std::uint32_t allowed = AllowedFrom(order, k);
     if (cache == nullptr) {
-      const std::vector<Step> layer = CoverLayer(picture, order[k], allowed, scratch);
-      steps.insert(steps.end(), layer.begin(), layer.end());
+      add(CoverLayer(picture, order[k], allowed, scratch));
       continue;
     }
     const std::uint64_t key = std::uint64_t{order[k]} << 32 | allowed;
@@ -434,8 +455,9 @@ std::vector<Step> CoverInLayers(
     if (found == cache->end()) {
       found = cache->emplace(key, CoverLayer(picture, order[k], allowed, scratch)).first;
     }
-    steps.insert(steps.end(), found->second.begin(), found->second.end());
+    add(found->second);
   }
+  PairPixels(std::move(pixels), steps);
   return steps;
 }
 

@@ -161,6 +161,33 @@ TEST(SmallCover, CopiesTheWholePeriodOfALongPattern) {
   EXPECT_TRUE(copiedPeriod);
 }
 
+// Pairs of pixels three apart, five of colour 2 and five of colour 3: too
+// few in either layer to pay for a line pattern, enough in both. One "|="
+// serves the lines of both colours.
+TEST(SmallCover, LayersShareALinePattern) {
+  std::vector<std::string> rows;
+  for (const char colour : {'2', '3'}) {
+    for (int k = 0; k < 5; ++k) {
+      std::string row(34, '1');
+      row[static_cast<std::size_t>(6 * k)] = colour;
+      row[static_cast<std::size_t>(6 * k + 3)] = colour;
+      rows.push_back(row);
+      rows.emplace_back(34, '1');
+    }
+  }
+  int patterns = 0;
+  int lines = 0;
+  for (const std::string& text : Cover(rows)) {
+    if (text.starts_with("|=04")) {
+      ++patterns;
+      EXPECT_EQ(text, "|=04000901");  // bits 0 and 3
+    }
+    if (text.starts_with("|L")) ++lines;
+  }
+  EXPECT_EQ(patterns, 1);
+  EXPECT_EQ(lines, 10);
+}
+
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   platform::GraphicsSurface surface = OpenTestSurface();
   DrawRows(surface, {"1230", "3210", "0000"});
