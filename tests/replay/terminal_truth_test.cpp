@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         // arcs of the same angles.
         TruthCase{"pie-slices-angles", 23}, TruthCase{"ovalpie-slices-angles", 28},
         TruthCase{"pie-thick-angles", 38}, TruthCase{"ovalpie-thick-angles", 35},
+        // Thick filled ovals and large thick pie slices in fill patterns.
+        TruthCase{"oval-pie-thick-fills", 14},
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
