@@ -168,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"oval-filled-sizes", 0}, TruthCase{"arc-tiny-radii", 15},
         TruthCase{"ovalarc-tiny-radii", 296}, TruthCase{"ovalarc-zero-radii", 60},
         // Flood fills inside and outside circles, ovals, rings and crossing arcs.
-        TruthCase{"fill-around-curves", 0}),
+        TruthCase{"fill-around-curves", 0},
+        // Ovals flat, narrow, nearly round, large; curves cut by the screen's edges.
+        TruthCase{"oval-concentric-flat", 0}, TruthCase{"oval-concentric-narrow", 0},
+        TruthCase{"oval-concentric-near-round-wide", 0},
+        TruthCase{"oval-concentric-near-round-tall", 0}, TruthCase{"oval-concentric-large", 0},
+        TruthCase{"oval-concentric-mixed", 0}, TruthCase{"curves-screen-edges", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
