@@ -130,8 +130,8 @@ void CommandReader::Take(char c) {
     if (open_) EndCommand(/*atEndOfFile=*/false);
     if (failure_.Ok()) StartCommand();
     return;
-  } else if (c == '\0' && Lenient()) {
-    return;  // the terminal reads through NUL
+  } else if ((c == '\0' || c == '\x1a') && Lenient()) {
+    return;  // the terminal reads through NUL and Ctrl-Z, in a text too
   }
   // Characters before the line's first "|" belong to no command.
   if (!open_) return;

@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"oval-concentric-flat", 0}, TruthCase{"oval-concentric-narrow", 0},
         TruthCase{"oval-concentric-near-round-wide", 0},
         TruthCase{"oval-concentric-near-round-tall", 0}, TruthCase{"oval-concentric-large", 0},
-        TruthCase{"oval-concentric-mixed", 0}, TruthCase{"curves-screen-edges", 0}),
+        TruthCase{"oval-concentric-mixed", 0}, TruthCase{"curves-screen-edges", 0},
+        // NUL and Ctrl-Z inside commands and their texts.
+        TruthCase{"reading-nul-ctrl-z", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
