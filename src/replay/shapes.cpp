@@ -484,8 +484,11 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
       break;
     case 'I':
       if (status = Fields(command, 2, f, 5); status.Ok())
-        DrawPie(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
-                Coord(f[3]));
+        // A slice keeps its radius: 0 is the centre alone, 1 is flat.
+        DrawPie(scene,
+                {Coord(f[0]), Coord(f[1]), Coord(f[4]),
+                 Coord(f[4]) * kAspectNumerator / kAspectDenominator},
+                Coord(f[2]), Coord(f[3]));
       break;
     case 'O':
     case 'V':

@@ -154,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"pie-thick-angles", 38}, TruthCase{"ovalpie-thick-angles", 35},
         // Thick filled ovals and large thick pie slices in fill patterns.
         TruthCase{"oval-pie-thick-fills", 14},
+        // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
+        // thin, and thick ovals of many shapes.
+        TruthCase{"curves-tiny-radii-thick-thin", 4},
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
