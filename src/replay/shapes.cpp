@@ -138,7 +138,8 @@ std::vector<Point> QuadrantRim(int a, int b) {
   rim.push_back({x, y});
   while (kx * x < ky * y && x < a) {
     ++x;
-    if (error(x, y - 1) < error(x, y)) --y;
+    // A tie goes inwards.
+    if (error(x, y - 1) <= error(x, y)) --y;
     rim.push_back({x, y});
   }
   while (y > 0) {

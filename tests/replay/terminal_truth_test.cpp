@@ -178,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"oval-concentric-near-round-tall", 0}, TruthCase{"oval-concentric-large", 0},
         TruthCase{"oval-concentric-mixed", 0}, TruthCase{"curves-screen-edges", 0},
         // NUL and Ctrl-Z inside commands and their texts.
-        TruthCase{"reading-nul-ctrl-z", 0}),
+        TruthCase{"reading-nul-ctrl-z", 0},
+        // Circles of radius 121 to 225 (cut by the screen) and of radius 0; oval arcs on
+        // large wide and narrow ovals.
+        TruthCase{"circle-concentric-large-a", 0}, TruthCase{"circle-concentric-large-b", 0},
+        TruthCase{"ovalarc-large-a", 0}, TruthCase{"ovalarc-large-b", 0},
+        TruthCase{"ovalarc-large-narrow", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
