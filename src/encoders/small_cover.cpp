@@ -295,10 +295,10 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
     }
     pixels.swap(singles);
   }
-  std::vector<Step> lines;
+  std::vector<std::vector<Step>> lines;  // of each pattern kept, by colour
   for (auto& [pattern, group] : triples) {
     keep(
-        group, [&](const Step& line) { return 6 * bits(line) - 10; }, lines, pixels);
+        group, [&](const Step& line) { return 6 * bits(line) - 10; }, lines.emplace_back(), pixels);
   }
 
   // Then two at a time, on rows, then columns of what is left: 2 saved a pair.
@@ -327,12 +327,22 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
   }
   for (std::vector<Step>& group : pairs) {
     keep(
-        group, [](const Step&) { return 2; }, lines, pixels);
+        group, [](const Step&) { return 2; }, lines.emplace_back(), pixels);
   }
-  // The single pixels by colour, then the lines.
+  // The single pixels by colour, then the lines, each pattern's from the
+  // colour the one before ended with, round to the one below it.
   std::sort(pixels.begin(), pixels.end(), byRows);
   steps.insert(steps.end(), pixels.begin(), pixels.end());
-  steps.insert(steps.end(), lines.begin(), lines.end());
+  int colour = pixels.empty() ? 0 : pixels.back().colour;
+  for (std::vector<Step>& group : lines) {
+    if (group.empty()) continue;
+    std::rotate(group.begin(),
+                std::find_if(group.begin(), group.end(),
+                             [&](const Step& line) { return line.colour >= colour; }),
+                group.end());
+    colour = group.back().colour;
+    steps.insert(steps.end(), group.begin(), group.end());
+  }
 }
 
 /// What a picture's layers share: one row set per colour (and one of
