@@ -87,7 +87,10 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
   // The parameter grows by 1/steps each piece until the sum passes 1, and
   // points are cut towards zero: where a point falls on a whole pixel, the
   // sum's rounding error decides, as on the terminal. The last piece goes to
-  // the last control point, from the last point short of it.
+  // the last control point, from the last point short of it. Each piece is
+  // drawn from its far end back (where a line style starts), and the curve
+  // begins and ends with a piece of no length (a thick dot across it).
+  scene.DrawLineInView(previous.x, previous.y, previous.x, previous.y);
   const double step = 1.0 / steps;
   double t = step;
   for (int i = 1; i <= steps && t <= 1; ++i, t += step) {
@@ -100,11 +103,10 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
       y += w[k] * c[k].y;
     }
     const Point next{static_cast<int>(x), static_cast<int>(y)};
-    scene.DrawLineInView(previous.x, previous.y, next.x, next.y);
+    scene.DrawLineInView(next.x, next.y, previous.x, previous.y);
     previous = next;
   }
-  if (previous.x != c[3].x || previous.y != c[3].y)
-    scene.DrawLineInView(previous.x, previous.y, c[3].x, c[3].y);
+  scene.DrawLineInView(c[3].x, c[3].y, previous.x, previous.y);
 }
 
 /// Circles are drawn as ellipses: the screen's pixels are taller than wide.

@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
         // thin, and thick ovals of many shapes.
         TruthCase{"curves-tiny-radii-thick-thin", 4},
+        // Bezier curves thick, in a predefined style thick and thin, and in a
+        // user style.
+        TruthCase{"bezier-thick-styles", 10},
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
