@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,35 +28,49 @@ std::uint64_t Power(std::uint64_t base, int exponent) {
   return result;
 }
 
-/// Window hashes to the first window of each, open addressing; a hash of 0
-/// marks an empty slot, so a window's hash of 0 is taken as 1.
+/// Window hashes to the first window of each, open addressing, doubled
+/// when half full; a hash of 0 marks an empty slot, so a window's hash of 0
+/// is taken as 1.
 class FirstWindows {
  public:
-  explicit FirstWindows(std::size_t most) {
-    std::size_t size = 16;
-    while (size < 2 * most) size *= 2;
-    keys_.assign(size, 0);
-    values_.assign(size, 0);
-  }
-
   /// The first window entered with this hash; enters `window` when none.
   std::int32_t FirstOf(std::uint64_t hash, std::int32_t window) {
     if (hash == 0) hash = 1;
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t slot = (hash * 0x9e3779b97f4a7c15ULL) >> 20 & mask;;
-         slot = (slot + 1) & mask) {
-      if (keys_[slot] == hash) return values_[slot];
-      if (keys_[slot] == 0) {
-        keys_[slot] = hash;
-        values_[slot] = window;
-        return window;
-      }
-    }
+    if (2 * (count_ + 1) > keys_.size()) Grow();
+    std::size_t slot = Find(hash);
+    if (keys_[slot] == hash) return values_[slot];
+    keys_[slot] = hash;
+    values_[slot] = window;
+    ++count_;
+    return window;
   }
 
  private:
+  [[nodiscard]] std::size_t Find(std::uint64_t hash) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ULL) >> (64 - bits_));
+    while (keys_[slot] != 0 && keys_[slot] != hash) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void Grow() {
+    std::vector<std::uint64_t> keys(std::max<std::size_t>(2 * keys_.size(), 1024), 0);
+    std::vector<std::int32_t> values(keys.size(), 0);
+    keys.swap(keys_);
+    values.swap(values_);
+    bits_ = std::countr_zero(keys_.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == 0) continue;
+      const std::size_t slot = Find(keys[i]);
+      keys_[slot] = keys[i];
+      values_[slot] = values[i];
+    }
+  }
+
   std::vector<std::uint64_t> keys_;
   std::vector<std::int32_t> values_;
+  std::size_t count_ = 0;
+  int bits_ = 0;
 };
 
 }  // namespace
@@ -111,7 +126,7 @@ ShiftedRepeats::ShiftedRepeats(const Picture& picture, int screenRight, int scre
           windows[static_cast<std::size_t>(x)] * kDown + runAt(x, y);
   }
   const std::uint64_t downTop = Power(kDown, kWindowHeight - 1);
-  FirstWindows first(windowCount);
+  FirstWindows first;
   for (int y = 0; y < rows_; ++y) {
     int corners = 0;
     for (int x = 0; x < kWindowWidth; ++x) corners += columnCorners[static_cast<std::size_t>(x)];
