@@ -1,5 +1,5 @@
 // Shifted pastes: blocks found again elsewhere in the picture by a hash of
-// every 16 x 8 window, each repeat grown as far as it stays exact.
+// every 8 x 4 window, each repeat grown as far as it stays exact.
 
 #include "encoders/small_shifts.h"
 
@@ -14,8 +14,8 @@ namespace mosslet::encoders::detail {
 
 namespace {
 
-constexpr int kWindowWidth = 16;
-constexpr int kWindowHeight = 8;
+constexpr int kWindowWidth = 8;
+constexpr int kWindowHeight = 4;
 // A paste grows no longer than this on either side: a longer one finds
 // little more to paint and costs its growth.
 constexpr int kLongestSide = 128;
@@ -96,7 +96,7 @@ ShiftedRepeats::ShiftedRepeats(const Picture& picture, int screenRight, int scre
   const auto windowCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   earlier_.assign(windowCount, -1);
 
-  // Each row's hashes of its 16-pixel runs, then each window's of its 8.
+  // Each row's hashes of its runs of a window's width, then each window's.
   std::vector<std::uint64_t> runs(static_cast<std::size_t>(columns_) *
                                   static_cast<std::size_t>(height_));
   const auto runAt = [&](int x, int y) -> std::uint64_t& {

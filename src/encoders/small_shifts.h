@@ -13,7 +13,7 @@
 namespace mosslet::encoders::detail {
 
 /// Blocks of a picture that repeat exactly, the later (in row order) to be
-/// pasted from the earlier. The windows of 16 x 8 pixels and the first of
+/// pasted from the earlier. The windows of 8 x 4 pixels and the first of
 /// each kind are found once; each plan then grows its pastes.
 class ShiftedRepeats {
  public:

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"roof_past_the_screen", 320, 200, Roof, 250, 120, true},
                       Case{"sprites", 240, 100, Sprites, 639, 349, true},
                       Case{"noise", 97, 61, Noise, 639, 349, false},
-                      Case{"smaller_than_a_window", 12, 5, Triangle, 639, 349, false}),
+                      Case{"smaller_than_a_window", 7, 3, Triangle, 639, 349, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
