@@ -133,28 +133,45 @@ void DrawChisel(Scene& scene, const Face& f, const ButtonStyle& style) {
   VerticalRun(scene, x0 + 1, y0 + 1, y1 - 1, style.bright);
 }
 
+/// A letter of font 0 whose glyph reaches the cell's last row: g, j, p, q,
+/// y and Q.
+bool Descends(unsigned char c) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return letter && kFont8x8[c][7] != 0;
+}
+
 /// Where the label's box starts for the orientation, around the face and
 /// its bevel.
 TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size,
-                           const FontSettings& font) {
+                           const FontSettings& font, std::string_view label, std::uint32_t flags) {
   const int centreX = f.x0 + (f.x1 - f.x0 - size.advance) / 2;
   int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
   int above = f.y0 - bevel - 5 - size.height;
+  int beside = centreY + 1;
   if (!IsStrokeFont(font.font)) {
     // Font 0's labels are set by the rows its capitals fill, 7 of each
     // glyph's 8; the halving rounds toward zero, as the terminal's does when
     // the label is taller than the face.
-    const int capitals = 7 * std::max(1, static_cast<int>(font.size));
+    const int scale = std::max(1, static_cast<int>(font.size));
+    const int capitals = 7 * scale;
     centreY = f.y0 + (f.y1 - f.y0 - capitals) / 2;
     above = f.y0 - bevel - 6 - capitals;
+    // Beside the face the terminal sets a label with a letter below the
+    // line half a size step lower, and one of a style that underlines hot
+    // keys a row higher.
+    beside = centreY + 1;
+    if (std::any_of(label.begin(), label.end(),
+                    [](char c) { return Descends(static_cast<unsigned char>(c)); }))
+      beside += scale / 2;
+    if ((flags & (kMouseButton | kUnderlineHotKey)) == (kMouseButton | kUnderlineHotKey)) --beside;
   }
   switch (orientation) {
     case kAbove:
       return {centreX, above};
     case kLeft:
-      return {f.x0 - bevel - 8 - size.advance, centreY + 1};
+      return {f.x0 - bevel - 8 - size.advance, beside};
     case kRight:
-      return {f.x1 + bevel + 7, centreY + 1};
+      return {f.x1 + bevel + 7, beside};
     case kBeneath:
       return {centreX, f.y1 + bevel + 1};
     default:
@@ -194,11 +211,11 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
     // capitals, a step lower under a letter that reaches the cell's last
     // row (g, j, p, q, y, Q).
     const int scale = std::max(1, static_cast<int>(font.size));
-    const auto c = static_cast<unsigned char>(label[hotPlace]);
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const int rows = letter && kFont8x8[c][7] != 0 ? 8 : 7;
+    const int rows = Descends(static_cast<unsigned char>(label[hotPlace])) ? 8 : 7;
     HorizontalRun(scene, left, left + 7 * scale - 1, at.y + rows * scale + 2 + dy, colour);
   };
+  // A font-0 label that starts left of the viewport is left out whole.
+  if (!IsStrokeFont(font.font) && at.x < 0) return;
   if (shadow) {
     (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
     underline(1, 1, style.shadowColour);
@@ -246,14 +263,20 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   }
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
   if (label.empty()) return;
+  // Labels read across whatever the text direction; it is kept for later
+  // text.
+  const unsigned direction = scene.state.font.direction;
+  scene.state.font.direction = 0;
   const TextExtent size = MeasureText(scene.state.font, label);
-  TextPosition at = LabelPosition(f, bevel, style.orientation, size, scene.state.font);
+  TextPosition at =
+      LabelPosition(f, bevel, style.orientation, size, scene.state.font, label, style.flags);
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
   // The terminal sets a clipboard button's label one row lower.
   if ((style.flags & kClipboardButton) != 0) ++at.y;
   DrawLabel(scene, at, label, hotKey);
+  scene.state.font.direction = direction;
 }
 
 /// The label of a "|1U" text: "icon<>label<>host command".

@@ -186,7 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
         // large wide and narrow ovals.
         TruthCase{"circle-concentric-large-a", 0}, TruthCase{"circle-concentric-large-b", 0},
         TruthCase{"ovalarc-large-a", 0}, TruthCase{"ovalarc-large-b", 0},
-        TruthCase{"ovalarc-large-narrow", 0}),
+        TruthCase{"ovalarc-large-narrow", 0},
+        // Font-0 labels beside the face with letters below the line and
+        // under a hot-key style, labels in a vertical text direction, labels
+        // and text at the screen's edges.
+        TruthCase{"button-label-beside-sizes", 0}, TruthCase{"button-label-beside-kinds", 0},
+        TruthCase{"button-label-text-direction", 0}, TruthCase{"button-label-text-edges", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
