@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"circle-concentric-large-a", 0}, TruthCase{"circle-concentric-large-b", 0},
         TruthCase{"ovalarc-large-a", 0}, TruthCase{"ovalarc-large-b", 0},
         TruthCase{"ovalarc-large-narrow", 0},
+        // Thin curves in every line style, which they do not take.
+        TruthCase{"curves-thin-line-styles", 0},
         // Font-0 labels beside the face with letters below the line and
         // under a hot-key style, labels in a vertical text direction, labels
         // and text at the screen's edges.
