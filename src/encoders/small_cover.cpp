@@ -22,7 +22,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -213,12 +212,33 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
   constexpr int kPatternCost = 10;        // the "|=" of a pattern
   constexpr int kColourCost = 4;          // a "|c" where the colour changes
   constexpr std::size_t kMostInLine = 4;  // more leaves fewer pairs and triples
-  const auto byRows = [](const Step& a, const Step& b) {
-    return std::tie(a.colour, a.y0, a.x0) < std::tie(b.colour, b.y0, b.x0);
+  // By colour, then row and column, or column and row: three stable passes
+  // of a counting sort, the last key first (coordinates lie in 0..1295).
+  std::vector<Step> buffer;
+  const auto sortBy = [&](bool columns) {
+    constexpr std::size_t kKeys = 1296;
+    std::array<std::size_t, kKeys + 1> starts{};
+    const auto pass = [&](auto key) {
+      starts.fill(0);
+      for (const Step& pixel : pixels) ++starts[key(pixel) + 1];
+      for (std::size_t k = 1; k <= kKeys; ++k) starts[k] += starts[k - 1];
+      buffer.resize(pixels.size());
+      for (const Step& pixel : pixels) buffer[starts[key(pixel)]++] = pixel;
+      pixels.swap(buffer);
+    };
+    const auto x = [](const Step& p) { return static_cast<std::size_t>(p.x0); };
+    const auto y = [](const Step& p) { return static_cast<std::size_t>(p.y0); };
+    if (columns) {
+      pass(y);
+      pass(x);
+    } else {
+      pass(x);
+      pass(y);
+    }
+    pass([](const Step& p) { return static_cast<std::size_t>(p.colour); });
   };
-  const auto byColumns = [](const Step& a, const Step& b) {
-    return std::tie(a.colour, a.x0, a.y0) < std::tie(b.colour, b.x0, b.y0);
-  };
+  const auto byRows = [&] { sortBy(false); };
+  const auto byColumns = [&] { sortBy(true); };
   // A pattern's lines, sorted by colour, and what each saves: kept where
   // the colours whose lines save more than their "|c" save more than the
   // "|=". The others give back their pixels.
@@ -263,11 +283,11 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
 
   // Three or four on a row, then on a column, within 16 pixels first: k
   // pixels save 6 k - 10. Rows and columns share the patterns.
-  std::sort(pixels.begin(), pixels.end(), byRows);
+  byRows();
   std::map<std::uint16_t, std::vector<Step>> triples;
   std::vector<Step> singles;
   for (const bool columns : {false, true}) {
-    if (columns) std::sort(pixels.begin(), pixels.end(), byColumns);
+    if (columns) byColumns();
     singles.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
       const Step& a = pixels[i];
@@ -303,9 +323,9 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
 
   // Then two at a time, on rows, then columns of what is left: 2 saved a pair.
   std::array<std::vector<Step>, kLongest + 1> pairs;
-  std::sort(pixels.begin(), pixels.end(), byRows);
+  byRows();
   for (const bool columns : {false, true}) {
-    if (columns) std::sort(pixels.begin(), pixels.end(), byColumns);
+    if (columns) byColumns();
     singles.clear();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
       const Step& a = pixels[i];
@@ -331,7 +351,7 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
   }
   // The single pixels by colour, then the lines, each pattern's from the
   // colour the one before ended with, round to the one below it.
-  std::sort(pixels.begin(), pixels.end(), byRows);
+  byRows();
   steps.insert(steps.end(), pixels.begin(), pixels.end());
   int colour = pixels.empty() ? 0 : pixels.back().colour;
   for (std::vector<Step>& group : lines) {
@@ -878,8 +898,13 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   std::size_t untiledBytes = 0;
   std::size_t bytesBefore = 0;
   std::vector<std::uint8_t> bestOrder;
+  // Blocks that would paste less than a fiftieth of the picture are not worth
+  // a cover; where few cells repeat, no plan of blocks can paste more.
+  const bool cellsRepeat =
+      50 * detail::RepeatedCellPixels(picture, screenRight, screenBottom) >= picture.pixels.size();
   for (std::size_t plan = 0; plan < tilePlans.size(); ++plan) {
     const std::vector<TileSize>& sizes = tilePlans[plan];
+    if (!sizes.empty() && !cellsRepeat) break;
     // The larger blocks only where the smaller ones saved a quarter.
     if (plan >= kFirstPlansTried && 4 * bestBytes > 3 * untiledBytes) break;
     // Each doubling goes on only from one that made the file smaller.
@@ -901,11 +926,10 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (!sizes.empty() && order != bestOrder) continue;
       std::vector<Step> steps = CoverInLayers(working, order);
       steps.insert(steps.end(), tiles.begin(), tiles.end());
-      if (!Repaints(picture, steps)) continue;
       TextLog texts;
       WriteSteps(steps, job, texts);
       const std::size_t bytes = MeasureLog(texts, line);
-      if (bytes < bestBytes) {
+      if (bytes < bestBytes && Repaints(picture, steps)) {
         bestBytes = bytes;
         best.Swap(texts);
         if (sizes.empty()) bestOrder = order;

@@ -345,4 +345,24 @@ std::vector<Step> PlanMatches(const Picture& picture, int screenRight, int scree
   return steps;
 }
 
+std::size_t RepeatedCellPixels(const Picture& picture, int screenRight, int screenBottom) {
+  const int columns = std::min(picture.width, screenRight + 1) / kCell;
+  const int rows = std::min(picture.height, screenBottom + 1) / kCell;
+  std::unordered_map<std::uint64_t, int> seen;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      std::uint64_t key = 0;
+      for (int y = row * kCell; y < (row + 1) * kCell; ++y)
+        for (int x = column * kCell; x < (column + 1) * kCell; ++x)
+          key = key << 4 | picture.At(x, y);
+      ++seen[key];
+    }
+  }
+  std::size_t repeated = 0;
+  for (const auto& [key, count] : seen) {
+    if (count > 1) repeated += static_cast<std::size_t>(count) * kCell * kCell;
+  }
+  return repeated;
+}
+
 }  // namespace mosslet::encoders::detail

@@ -4,6 +4,7 @@
 // repeat somewhere already drawn are copied from there and pasted, and the
 // lone cells left are pasted one by one from the first of their kind.
 
+#include <cstddef>
 #include <vector>
 
 #include "encoders/small_steps.h"
@@ -19,5 +20,11 @@ namespace mosslet::encoders::detail {
 /// `screenRight`, rows up to `screenBottom`) take part.
 [[nodiscard]] std::vector<Step> PlanMatches(const Picture& picture, int screenRight,
                                             int screenBottom, Picture& working);
+
+/// The pixels of the whole 4 x 4 cells on that grid, inside the screen,
+/// whose pixels some other such cell repeats: no paste of blocks on the grid
+/// can put right more.
+[[nodiscard]] std::size_t RepeatedCellPixels(const Picture& picture, int screenRight,
+                                             int screenBottom);
 
 }  // namespace mosslet::encoders::detail

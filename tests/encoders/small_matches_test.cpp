@@ -163,5 +163,22 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PlanMatchesTest, ::testing::ValuesIn(kCases),
                            return std::string(param.param.name);
                          });
 
+// The bound on what blocks can paste: whole cells inside the screen whose
+// pixels another cell repeats.
+TEST(RepeatedCellPixels, CountsWholeCellsThatRepeatInsideTheScreen) {
+  const auto picture = [](int width, int height, std::uint8_t (*pixel)(int, int, int, int)) {
+    return Draw(Case{"", width, height, pixel, 639, 349, false, false});
+  };
+  // Rows of period 12 x 4: three kinds of cell, each 5 times in 15 columns.
+  EXPECT_EQ(RepeatedCellPixels(picture(60, 4, Stripes), 639, 349), 15u * 16u);
+  // The last two columns, cut short, and the cells past the screen's edge
+  // do not count; a kind left alone inside the screen does not either.
+  EXPECT_EQ(RepeatedCellPixels(picture(62, 6, Stripes), 639, 349), 15u * 16u);
+  EXPECT_EQ(RepeatedCellPixels(picture(60, 4, Stripes), 15, 349), 2u * 16u);
+  EXPECT_EQ(RepeatedCellPixels(picture(60, 4, Stripes), 11, 349), 0u);
+  EXPECT_EQ(RepeatedCellPixels(picture(64, 48, Noise), 639, 349), 0u);
+  EXPECT_EQ(RepeatedCellPixels(picture(3, 3, Stripes), 639, 349), 0u);
+}
+
 }  // namespace
 }  // namespace mosslet::encoders::detail
