@@ -34,6 +34,12 @@ struct LineStyle {
   unsigned style = 0;              ///< 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user
   std::uint16_t pattern = 0xFFFF;  ///< bit pattern of the user style
   unsigned thickness = 1;          ///< 1 or 3
+
+  /// The style's 16 pixels, bit 0 at a line's first end point.
+  [[nodiscard]] std::uint16_t Bits() const {
+    constexpr std::uint16_t kPredefined[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+    return style < 4 ? kPredefined[style] : pattern;
+  }
 };
 
 /// Fill style ("|S", "|s"): pattern number, colour, and the user pattern.

@@ -9,8 +9,6 @@ namespace mosslet::replay {
 
 namespace {
 
-/// Bits of the predefined line styles 0..3, bit 0 at the first end point.
-constexpr std::uint16_t kStylePatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 constexpr unsigned kUserStyle = 4;
 constexpr unsigned kThick = 3;
 
@@ -76,8 +74,7 @@ void Scene::DrawThinLine(int x0, int y0, int x1, int y1) {
     std::swap(y0, y1);
   }
   const unsigned colour = state.drawColour;
-  const std::uint16_t pattern =
-      state.line.style == kUserStyle ? state.line.pattern : kStylePatterns[state.line.style];
+  const std::uint16_t pattern = state.line.Bits();
   const int dx = x1 - x0;
   const int dy = y1 - y0;
   // A point counts as mostly horizontal.

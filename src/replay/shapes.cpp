@@ -301,10 +301,11 @@ void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
 }
 
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
-/// colour; with `across`, each rim pixel also lights its two neighbours
-/// across the curve (a pie slice's thick rim), whatever the thickness.
-void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = false) {
-  const bool thick = !across && scene.state.line.thickness == kThick;
+/// colour. With `steps` (a pie slice's rim), each step from one rim pixel to
+/// the next is a line of its own in the line style and thickness in force,
+/// the steps of each quarter running from the vertical axis.
+void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = false) {
+  const bool thick = !steps && scene.state.line.thickness == kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
   // when thick (below 360).
   bool whole = start == end && start < 360 && thick;
@@ -321,15 +322,26 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = fal
   // still ends where the points of the radius given are.
   const Curve rim{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)};
   const Curve ends = EndsOf(c);
-  const long long aa = static_cast<long long>(rim.a) * rim.a;
-  const long long bb = static_cast<long long>(rim.b) * rim.b;
+  const std::uint16_t bits = scene.state.line.Bits();
+  const bool thickSteps = steps && scene.state.line.thickness == kThick;
+  // One step as a line of at most two pixels whose style starts at `from`;
+  // thick, it is three side by side across its major axis.
+  const auto step = [&](Point from, Point to) {
+    const bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    for (int side = thickSteps ? -1 : 0; side <= (thickSteps ? 1 : 0); ++side) {
+      const int ox = xMajor ? 0 : side;
+      const int oy = xMajor ? side : 0;
+      if ((bits & 1) != 0) scene.PlotInView(c.cx + from.x + ox, c.cy - from.y - oy, colour);
+      if ((bits & 2) != 0 && (to.x != from.x || to.y != from.y))
+        scene.PlotInView(c.cx + to.x + ox, c.cy - to.y - oy, colour);
+    }
+  };
   const auto plot = [&](int x, int yUp) {
-    scene.PlotInView(c.cx + x, c.cy - yUp, colour);
-    if (!across) return;
-    // Across the curve: up and down where it runs flatter than 45 degrees.
-    const bool flat = bb * std::abs(x) <= aa * std::abs(yUp);
-    for (const int side : {-1, 1})
-      scene.PlotInView(c.cx + x + (flat ? 0 : side), c.cy - yUp + (flat ? side : 0), colour);
+    if (steps) {
+      step({x, yUp}, {x, yUp});
+    } else {
+      scene.PlotInView(c.cx + x, c.cy - yUp, colour);
+    }
   };
   if (!whole) {
     // An arc of one degree, or one whose two end points are the same pixel,
@@ -358,15 +370,42 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool across = fal
     return (angle >= from && angle <= to) || (angle + 360 >= from && angle + 360 <= to) ||
            (angle - 360 >= from && angle - 360 <= to);
   };
+  const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  const auto selected = [&](int x, int yUp) {
+    // An arc that wraps through 0 always has the rim pixel at 0 degrees.
+    const bool atZero = start > end && yUp == 0 && x > 0;
+    return whole || atZero || within(RimAngle(x, yUp, rim.a, rim.b));
+  };
+  if (steps) {
+    // Each quarter from the vertical axis to the horizontal one.
+    std::vector<Point> trace = quadrant;
+    std::sort(trace.begin(), trace.end(),
+              [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y > r.y; });
+    for (const auto& sign : signs) {
+      int run = 0;  // selected pixels in a row so far
+      Point previous;
+      for (const Point& p : trace) {
+        const Point here{sign[0] * p.x, sign[1] * p.y};
+        if (!selected(here.x, here.y)) {
+          // A pixel alone between gaps is a step of no length.
+          if (run == 1) step(previous, previous);
+          run = 0;
+          continue;
+        }
+        if (run > 0) step(previous, here);
+        ++run;
+        previous = here;
+      }
+      if (run == 1) step(previous, previous);
+    }
+    return;
+  }
   for (const Point& p : quadrant) {
-    const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (const auto& sign : signs) {
       const int x = sign[0] * p.x;
       const int yUp = sign[1] * p.y;
       if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
-      // An arc that wraps through 0 always has the rim pixel at 0 degrees.
-      const bool atZero = start > end && yUp == 0 && x > 0;
-      if (!whole && !atZero && !within(RimAngle(x, yUp, rim.a, rim.b))) continue;
+      if (!selected(x, yUp)) continue;
       plot(x, yUp);
     }
   }
@@ -431,8 +470,8 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
     last = std::min(last, c.cx + w);
     return first <= last;
   });
-  // A thick slice's rim is the thin rim three pixels across.
-  DrawArc(scene, c, start, end, scene.state.line.thickness == kThick);
+  // The rim's steps take the line style and thickness.
+  DrawArc(scene, c, start, end, true);
   // A whole slice still has its radius line to 0 degrees.
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);

@@ -151,15 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Pie and oval pie slices at many angles, thin and thick, above the
         // arcs of the same angles.
         TruthCase{"pie-slices-angles", 23}, TruthCase{"ovalpie-slices-angles", 28},
-        TruthCase{"pie-thick-angles", 38}, TruthCase{"ovalpie-thick-angles", 35},
+        TruthCase{"pie-thick-angles", 9}, TruthCase{"ovalpie-thick-angles", 9},
         // Thick filled ovals and large thick pie slices in fill patterns.
-        TruthCase{"oval-pie-thick-fills", 14},
+        TruthCase{"oval-pie-thick-fills", 0},
         // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
         // thin, and thick ovals of many shapes.
         TruthCase{"curves-tiny-radii-thick-thin", 4},
         // Bezier curves thick, in a predefined style thick and thin, and in a
         // user style.
         TruthCase{"bezier-thick-styles", 10},
+        // Pie slices, arcs and circles under user line styles of one or a few
+        // bits, thin and thick, and slices under predefined styles over fills.
+        // A thick slice's lower half under a style is not yet as the terminal
+        // draws it.
+        TruthCase{"pie-line-styles-thin", 38}, TruthCase{"pie-line-styles-thick", 2050},
+        TruthCase{"pie-line-styles-filled", 612},
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
