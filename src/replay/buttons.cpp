@@ -158,12 +158,12 @@ TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextE
     above = f.y0 - bevel - 6 - capitals;
     // Beside the face the terminal sets a label with a letter below the
     // line half a size step lower, and one of a style that underlines hot
-    // keys a row higher.
+    // keys (a mouse button's or not) a row higher.
     beside = centreY + 1;
     if (std::any_of(label.begin(), label.end(),
                     [](char c) { return Descends(static_cast<unsigned char>(c)); }))
       beside += scale / 2;
-    if ((flags & (kMouseButton | kUnderlineHotKey)) == (kMouseButton | kUnderlineHotKey)) --beside;
+    if ((flags & kUnderlineHotKey) != 0) --beside;
   }
   switch (orientation) {
     case kAbove:
@@ -270,6 +270,13 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   const TextExtent size = MeasureText(scene.state.font, label);
   TextPosition at =
       LabelPosition(f, bevel, style.orientation, size, scene.state.font, label, style.flags);
+  // A recess moves a label beside the face 2 pixels further out and one
+  // beneath it 4 lower; one above it stays.
+  if ((style.flags & kRecess) != 0) {
+    if (style.orientation == kLeft) at.x -= 2;
+    if (style.orientation == kRight) at.x += 2;
+    if (style.orientation == kBeneath) at.y += 4;
+  }
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);

@@ -199,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         // under a hot-key style, labels in a vertical text direction, labels
         // and text at the screen's edges.
         TruthCase{"button-label-beside-sizes", 0}, TruthCase{"button-label-beside-kinds", 0},
-        TruthCase{"button-label-text-direction", 0}, TruthCase{"button-label-text-edges", 0}),
+        TruthCase{"button-label-text-direction", 0}, TruthCase{"button-label-text-edges", 0},
+        // Labels around a recess; buttons of many styles, sizes and colours.
+        TruthCase{"button-label-recess", 0}, TruthCase{"button-styles-random-a", 0},
+        TruthCase{"button-styles-random-b", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
