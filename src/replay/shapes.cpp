@@ -248,34 +248,39 @@ Point ThickCurvePoint(const Curve& c, int degrees) {
           -down(static_cast<long long>(c.b) * SineQ14(degrees))};
 }
 
-/// The rim angle at which an arc starts or ends for `degrees`, on the side
-/// `inwards` (+1 for a start, -1 for an end). Its end point is the thick
-/// curve's point on `ends` there (cut down to whole pixels); where that is on
-/// the rim the arc turns there, else at the rim pixel one step out from it or
-/// in from it along the diagonal (in its own quadrant), else just inside the
-/// end point's own direction (the centre's is 0 degrees). The result is within
-/// 180 degrees of `degrees`.
-double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees, const Curve& ends,
-                int inwards) {
+/// The rim angle at which an arc starts or ends for `degrees`. Its end point
+/// is the thick curve's point on `ends` there (cut down to whole pixels);
+/// where that is on the rim the arc turns there, else at the rim pixel one
+/// step out from it or in from it along the diagonal (in its own quadrant).
+/// The result is within 180 degrees of `degrees`.
+double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
+                const Curve& ends) {
   const Point end = ThickCurvePoint(ends, degrees);
   const int x = end.x;
   const int y = -end.y;
   const int dx = SineQ14(degrees + 90) < 0 ? -1 : 1;
   const int dy = SineQ14(degrees) < 0 ? -1 : 1;
-  Point turn{x, y};
-  double nudge = 0;
+  // Where no rim pixel is at the end point or beside it on the diagonal, the
+  // arc turns at the end point's direction taken from a hair up and right of
+  // it, so a rim pixel in that very direction is in or out by which side of
+  // the hair it lies.
+  double px = x;
+  double py = y;
   if (!OnRim(quadrant, x, y)) {
     if (OnRim(quadrant, x + dx, y + dy)) {
-      turn = {x + dx, y + dy};
+      px = x + dx;
+      py = y + dy;
     } else if ((x - dx) * dx >= 0 && (y - dy) * dy >= 0 && OnRim(quadrant, x - dx, y - dy)) {
-      turn = {x - dx, y - dy};
+      px = x - dx;
+      py = y - dy;
     } else {
-      // A rim pixel in the end point's very direction is left out.
-      nudge = inwards * 1e-9;
+      px += 1e-6;
+      py += 1e-6;
     }
   }
-  const double angle = RimAngle(turn.x, turn.y, c.a, c.b);
-  return angle + 360 * std::round((degrees - angle) / 360) + nudge;
+  double angle = std::atan2(py * c.a / c.b, px) * 180.0 / 3.14159265358979323846;
+  if (angle < 0) angle += 360;
+  return angle + 360 * std::round((degrees - angle) / 360);
 }
 
 /// A thick curve is a chain of thick lines through its points at every whole
@@ -362,8 +367,8 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
   double from = start;
   double to = end;
   if (!whole) {
-    from = ArcLimit(rim, quadrant, start, ends, 1);
-    to = ArcLimit(rim, quadrant, end, ends, -1);
+    from = ArcLimit(rim, quadrant, start, ends);
+    to = ArcLimit(rim, quadrant, end, ends);
   }
   if (start > end) to += 360;
   auto within = [from, to](double angle) {
@@ -372,9 +377,7 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
   };
   const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
   const auto selected = [&](int x, int yUp) {
-    // An arc that wraps through 0 always has the rim pixel at 0 degrees.
-    const bool atZero = start > end && yUp == 0 && x > 0;
-    return whole || atZero || within(RimAngle(x, yUp, rim.a, rim.b));
+    return whole || within(RimAngle(x, yUp, rim.a, rim.b));
   };
   if (steps) {
     // Each quarter from the vertical axis to the horizontal one.
