@@ -273,6 +273,9 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
     } else if ((x - dx) * dx >= 0 && (y - dy) * dy >= 0 && OnRim(quadrant, x - dx, y - dy)) {
       px = x - dx;
       py = y - dy;
+    } else if (y == 0 && x != 0 && !quadrant.empty() && std::abs(x) > quadrant.back().x) {
+      // Past the tip of a curve too flat to reach its radius: at the tip.
+      px = x < 0 ? -quadrant.back().x : quadrant.back().x;
     } else {
       px += 1e-6;
       py += 1e-6;

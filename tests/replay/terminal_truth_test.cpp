@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"oval-pie-thick-fills", 0},
         // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
         // thin, and thick ovals of many shapes.
-        TruthCase{"curves-tiny-radii-thick-thin", 3},
+        TruthCase{"curves-tiny-radii-thick-thin", 1},
         // Bezier curves thick, in a predefined style thick and thin, and in a
         // user style.
         TruthCase{"bezier-thick-styles", 10},
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         // of 0 or a few pixels.
         TruthCase{"oval-filled-small-radii", 0}, TruthCase{"oval-small-radii", 0},
         TruthCase{"oval-filled-sizes", 0}, TruthCase{"arc-tiny-radii", 0},
-        TruthCase{"ovalarc-tiny-radii", 243}, TruthCase{"ovalarc-zero-radii", 56},
+        TruthCase{"ovalarc-tiny-radii", 243}, TruthCase{"ovalarc-zero-radii", 48},
         // Flood fills inside and outside circles, ovals, rings and crossing arcs.
         TruthCase{"fill-around-curves", 0},
         // Ovals flat, narrow, nearly round, large; curves cut by the screen's edges.
