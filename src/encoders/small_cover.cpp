@@ -116,6 +116,16 @@ Picture ReadPicture(const EncodeJob& job, const detail::Extent& extent) {
   return picture;
 }
 
+/// The set bits of a word, inline: where the processor's own count is not
+/// assumed, std::popcount is a library call, and the layers count often.
+constexpr int Ones(std::uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((word * 0x0101010101010101u) >> 56);
+}
+static_assert(Ones(0) == 0 && Ones(~std::uint64_t{0}) == 64 && Ones(0x8000000000000001u) == 2);
+
 /// One bit per pixel, rows of whole 64-bit words.
 class BitRows {
  public:
@@ -132,7 +142,7 @@ class BitRows {
   [[nodiscard]] int Count(int y, int x, int count) {
     int total = 0;
     ForRange(y, x, count,
-             [&](std::uint64_t& word, std::uint64_t mask) { total += std::popcount(word & mask); });
+             [&](std::uint64_t& word, std::uint64_t mask) { total += Ones(word & mask); });
     return total;
   }
   void Clear(int y, int x, int count) {
@@ -732,16 +742,19 @@ std::vector<std::uint8_t> CheapestLayersFirst(const Picture& picture,
   while (left != 0) {
     std::array<std::uint32_t, kColours> cost{};
     above.clear();
-    for (int y = 0; y < picture.height; ++y) {
+    // The last colour left needs no costs.
+    for (int y = 0; y < picture.height && std::popcount(left) > 1; ++y) {
       here.clear();
+      const std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y) *
+                                                            static_cast<std::size_t>(picture.width);
       for (int x = 0; x < picture.width;) {
-        if ((left >> picture.At(x, y) & 1u) == 0) {
+        if ((left >> row[x] & 1u) == 0) {
           ++x;
           continue;
         }
         Run run{x, x, 0};
-        for (; x < picture.width && (left >> picture.At(x, y) & 1u) != 0; ++x) {
-          run.colours |= 1u << picture.At(x, y);
+        for (; x < picture.width && (left >> row[x] & 1u) != 0; ++x) {
+          run.colours |= 1u << row[x];
           run.end = x;
         }
         here.push_back(run);
