@@ -154,7 +154,9 @@ TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextE
     // the label is taller than the face.
     const int scale = std::max(1, static_cast<int>(font.size));
     const int capitals = 7 * scale;
-    centreY = f.y0 + (f.y1 - f.y0 - capitals) / 2;
+    // The halving is of the height with the bevel's rows, which matters
+    // only where a taller label makes it round toward zero.
+    centreY = f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - capitals) / 2;
     above = f.y0 - bevel - 6 - capitals;
     // Beside the face the terminal sets a label with a letter below the
     // line half a size step lower, and one of a style that underlines hot

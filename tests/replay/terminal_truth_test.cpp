@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-label-text-direction", 0}, TruthCase{"button-label-text-edges", 0},
         // Labels around a recess; buttons of many styles, sizes and colours.
         TruthCase{"button-label-recess", 0}, TruthCase{"button-styles-random-a", 0},
-        TruthCase{"button-styles-random-b", 0}),
+        TruthCase{"button-styles-random-b", 0}, TruthCase{"button-styles-random-c", 0},
+        // Labels taller than a bevelled face.
+        TruthCase{"button-label-tall-bevel", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
