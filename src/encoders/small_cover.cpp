@@ -594,17 +594,32 @@ std::vector<Step> PlanTiles(const Picture& picture, const std::vector<TileSize>&
       std::vector<int> others;
     };
     std::vector<Kind> kinds;
-    std::unordered_map<std::string, std::size_t> index;
-    std::string key;
+    // Kinds by a hash of their pixels; where two kinds' hashes meet, the
+    // later goes to the next free one.
+    std::unordered_map<std::uint64_t, std::size_t> index;
+    const auto same = [&](int a, int b) {
+      for (int dy = 0; dy < size.height; ++dy) {
+        const std::uint8_t* lineA =
+            working.pixels.data() +
+            static_cast<std::size_t>(a / columns * size.height + dy) * width +
+            static_cast<std::size_t>(a % columns * size.width);
+        const std::uint8_t* lineB =
+            working.pixels.data() +
+            static_cast<std::size_t>(b / columns * size.height + dy) * width +
+            static_cast<std::size_t>(b % columns * size.width);
+        if (!std::equal(lineA, lineA + size.width, lineB)) return false;
+      }
+      return true;
+    };
     for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < columns; ++column) {
-        key.clear();
+        std::uint64_t hash = 14695981039346656037u;  // FNV-1a
         bool taken = false;
         for (int y = row * size.height; y < (row + 1) * size.height; ++y) {
           const std::uint8_t* line = working.pixels.data() + static_cast<std::size_t>(y) * width;
           for (int x = column * size.width; x < (column + 1) * size.width; ++x) {
             taken = taken || line[x] == kPasted;
-            key.push_back(static_cast<char>(line[x]));
+            hash = (hash ^ line[x]) * 1099511628211u;
           }
         }
         if (taken ||
@@ -612,11 +627,16 @@ std::vector<Step> PlanTiles(const Picture& picture, const std::vector<TileSize>&
           continue;
         }
         const int block = row * columns + column;
-        const auto [where, added] = index.try_emplace(key, kinds.size());
-        if (added) {
-          kinds.push_back({block, {}});
-        } else {
-          kinds[where->second].others.push_back(block);
+        for (;; ++hash) {
+          const auto [where, added] = index.try_emplace(hash, kinds.size());
+          if (added) {
+            kinds.push_back({block, {}});
+            break;
+          }
+          if (same(kinds[where->second].first, block)) {
+            kinds[where->second].others.push_back(block);
+            break;
+          }
         }
       }
     }
