@@ -216,13 +216,14 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
     const int rows = Descends(static_cast<unsigned char>(label[hotPlace])) ? 8 : 7;
     HorizontalRun(scene, left, left + 7 * scale - 1, at.y + rows * scale + 2 + dy, colour);
   };
-  // A font-0 label that starts left of the viewport is left out whole.
-  if (!IsStrokeFont(font.font) && at.x < 0) return;
+  // A font-0 label that starts left of the viewport is left out whole,
+  // its shadow too; the hot key's lines are still drawn.
+  const bool text = IsStrokeFont(font.font) || at.x >= 0;
   if (shadow) {
-    (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
+    if (text) (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
     underline(1, 1, style.shadowColour);
   }
-  (void)DrawText(scene, at.x, at.y, label, style.labelColour);
+  if (text) (void)DrawText(scene, at.x, at.y, label, style.labelColour);
   underline(0, 0, style.underline);
 }
 
