@@ -75,6 +75,8 @@ const Case kCases[] = {
     {"stripes_of_one_cell_row", 61, 4, Stripes, 639, 349, true, false},
     {"stripes_under_a_cell", 3, 3, Stripes, 639, 349, false, false},
     {"stripes_to_the_screen_edge", 640, 350, Stripes, 639, 349, true, false},
+    {"stripes_wholly_off_the_screen", 40, 8, Stripes, -20, -1, false, false},
+    {"one_pixel", 1, 1, Stripes, 639, 349, false, false},
 };
 
 Picture Draw(const Case& c) {
