@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Labels around a recess; buttons of many styles, sizes and colours.
         TruthCase{"button-label-recess", 0}, TruthCase{"button-styles-random-a", 0},
         TruthCase{"button-styles-random-b", 0}, TruthCase{"button-styles-random-c", 0},
-        TruthCase{"button-styles-random-d", 0},
+        TruthCase{"button-styles-random-d", 0}, TruthCase{"button-styles-viewport", 0},
         // Labels taller than a bevelled face.
         TruthCase{"button-label-tall-bevel", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
