@@ -168,15 +168,6 @@ double RimAngle(int x, int yUp, int a, int b) {
   return degrees;
 }
 
-/// Whether `angle` (0..360) lies on the arc from `start` to `end`
-/// counter-clockwise; a start above the end wraps through 0.
-bool OnArc(double angle, int start, int end) {
-  auto within = [start, end](double a) {
-    return start <= end ? a >= start && a <= end : a >= start || a <= end;
-  };
-  return within(angle) || (angle == 0 && within(360));
-}
-
 /// Angles above 360 are taken modulo 360 (a start of 360 too, an end of 360
 /// stays whole). False when that leaves nothing to draw: (360, 0) is empty,
 /// (0, 360) a whole curve, (90, 450) the same as (90, 90) after the fact.
@@ -417,32 +408,20 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
   }
 }
 
-/// Fills the inside of the ellipse (between its rim pixels, row by row),
-/// limited to the sector from `start` to `end` degrees unless `whole`.
-void FillCurve(Scene& scene, const Curve& c, bool whole, int start, int end) {
+/// Fills the inside of the ellipse, row by row between its rim pixels.
+void FillCurve(Scene& scene, const Curve& c) {
   std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
   for (const Point& p : QuadrantRim(c.a, c.b)) {
     int& w = halfWidth[static_cast<std::size_t>(p.y)];
     w = std::max(w, p.x);
   }
-  // Only the rows and columns inside the viewport are worth a look.
-  const int viewRight = scene.state.viewport.x1 - scene.state.viewport.x0;
+  // Only the rows inside the viewport are worth a look.
   const int viewBottom = scene.state.viewport.y1 - scene.state.viewport.y0;
   const int lowest = std::max(-c.b, c.cy - viewBottom);
   const int highest = std::min(c.b, c.cy);
   for (int yUp = lowest; yUp <= highest; ++yUp) {
     const int w = halfWidth[static_cast<std::size_t>(std::abs(yUp))];
-    if (w < 0) continue;
-    if (whole) {
-      scene.FillSpanInView(c.cy - yUp, c.cx - w, c.cx + w);
-      continue;
-    }
-    const int left = std::max(-w, -c.cx);
-    const int right = std::min(w, viewRight - c.cx);
-    for (int x = left; x <= right; ++x) {
-      if (OnArc(RimAngle(x, yUp, c.a, c.b), start, end))
-        scene.FillSpanInView(c.cy - yUp, c.cx + x, c.cx + x);
-    }
+    if (w >= 0) scene.FillSpanInView(c.cy - yUp, c.cx - w, c.cx + w);
   }
 }
 
@@ -555,8 +534,7 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
         const Curve c{Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3])};
         // A thin outline fills as it draws: a radius of 0 as 1.
         const bool thin = scene.state.line.thickness != kThick;
-        FillCurve(scene, thin ? Curve{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)} : c, true, 0,
-                  360);
+        FillCurve(scene, thin ? Curve{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)} : c);
         DrawArc(scene, c, 0, 360);
       }
       break;
