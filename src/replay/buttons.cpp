@@ -283,8 +283,13 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
-  // The terminal sets a clipboard button's label one row lower.
-  if ((style.flags & kClipboardButton) != 0) ++at.y;
+  // The terminal sets a clipboard button's label one row lower when, in
+  // font 0, a letter of it goes below the line.
+  if ((style.flags & kClipboardButton) != 0 &&
+      (IsStrokeFont(scene.state.font.font) || std::any_of(label.begin(), label.end(), [](char c) {
+         return Descends(static_cast<unsigned char>(c));
+       })))
+    ++at.y;
   DrawLabel(scene, at, label, hotKey);
   scene.state.font.direction = direction;
 }

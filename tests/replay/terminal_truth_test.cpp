@@ -205,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-styles-random-b", 0}, TruthCase{"button-styles-random-c", 0},
         TruthCase{"button-styles-random-d", 0}, TruthCase{"button-styles-viewport", 0},
         // Labels taller than a bevelled face.
-        TruthCase{"button-label-tall-bevel", 0}),
+        TruthCase{"button-label-tall-bevel", 0},
+        // Clipboard buttons of even and odd sizes, labels with and without
+        // letters below the line.
+        TruthCase{"button-clipboard-faces", 0}, TruthCase{"button-clipboard-descender", 0},
+        TruthCase{"button-clipboard-random", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
