@@ -212,13 +212,14 @@ Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
           radius, radius * kAspectNumerator / kAspectDenominator};
 }
 
-/// Sine of whole degrees 0..90 in units of 1/16384, rounded.
-int SineQ14(int degrees) {
+/// Sine of whole degrees 0..90 in 16.16 fixed point, cut down to the unit
+/// below (a hair is added so that 0.5 and 1 stay whole).
+int SineQ16(int degrees) {
   static const auto table = [] {
     std::array<int, 91> t{};
     for (int d = 0; d <= 90; ++d)
       t[static_cast<std::size_t>(d)] =
-          static_cast<int>(std::floor(std::sin(d * 3.14159265358979323846 / 180.0) * 16384 + 0.5));
+          static_cast<int>(std::floor(std::sin(d * 3.14159265358979323846 / 180.0) * 65536 + 1e-6));
     return t;
   }();
   degrees %= 360;
@@ -233,10 +234,10 @@ int SineQ14(int degrees) {
 /// coordinate is the radius times the table's sine or cosine, rounded down.
 Point ThickCurvePoint(const Curve& c, int degrees) {
   const auto down = [](long long value) {
-    return static_cast<int>(value >= 0 ? value / 16384 : -((-value + 16383) / 16384));
+    return static_cast<int>(value >= 0 ? value / 65536 : -((-value + 65535) / 65536));
   };
-  return {down(static_cast<long long>(c.a) * SineQ14(degrees + 90)),
-          -down(static_cast<long long>(c.b) * SineQ14(degrees))};
+  return {down(static_cast<long long>(c.a) * SineQ16(degrees + 90)),
+          -down(static_cast<long long>(c.b) * SineQ16(degrees))};
 }
 
 /// The rim angle at which an arc starts or ends for `degrees`. Its end point
@@ -249,8 +250,8 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
   const Point end = ThickCurvePoint(ends, degrees);
   const int x = end.x;
   const int y = -end.y;
-  const int dx = SineQ14(degrees + 90) < 0 ? -1 : 1;
-  const int dy = SineQ14(degrees) < 0 ? -1 : 1;
+  const int dx = SineQ16(degrees + 90) < 0 ? -1 : 1;
+  const int dy = SineQ16(degrees) < 0 ? -1 : 1;
   // Where no rim pixel is at the end point or beside it on the diagonal, the
   // arc turns at the end point's direction taken from a hair up and right of
   // it, so a rim pixel in that very direction is in or out by which side of

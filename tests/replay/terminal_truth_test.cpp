@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"rect-xor-overlap", 0}, TruthCase{"bar-fill-patterns-std", 0},
         TruthCase{"bar-user-patterns", 0}, TruthCase{"rect-outline-thick-reversed", 0},
         TruthCase{"bar-solid-colours", 0}, TruthCase{"circle-radii", 0},
-        TruthCase{"circle-thick-edges", 4}, TruthCase{"oval-outlines", 0},
+        TruthCase{"circle-thick-edges", 0}, TruthCase{"oval-outlines", 0},
         TruthCase{"oval-filled-patterns", 0}, TruthCase{"arc-angles", 0},
         TruthCase{"ovalarc-angles", 0}, TruthCase{"oval-partial-O", 0}, TruthCase{"pie-slices", 21},
         TruthCase{"ovalpie-slices", 0}, TruthCase{"poly-outline-shapes", 0},
