@@ -303,8 +303,11 @@ void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
 /// colour. With `steps` (a pie slice's rim), each step from one rim pixel to
 /// the next is a line of its own in the line style and thickness in force,
-/// the steps of each quarter running from the vertical axis.
-void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = false) {
+/// the steps of each quarter running from the vertical axis. With `rimPixels`
+/// nothing is drawn: the thin rim's pixels the arc takes are collected there,
+/// as offsets from the centre with y upwards.
+void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = false,
+             std::vector<Point>* rimPixels = nullptr) {
   const bool thick = !steps && scene.state.line.thickness == kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
   // when thick (below 360).
@@ -337,7 +340,9 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
     }
   };
   const auto plot = [&](int x, int yUp) {
-    if (steps) {
+    if (rimPixels != nullptr) {
+      rimPixels->push_back({x, yUp});
+    } else if (steps) {
       step({x, yUp}, {x, yUp});
     } else {
       scene.PlotInView(c.cx + x, c.cy - yUp, colour);
@@ -384,6 +389,10 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
       Point previous;
       for (const Point& p : trace) {
         const Point here{sign[0] * p.x, sign[1] * p.y};
+        if (rimPixels != nullptr) {
+          if (selected(here.x, here.y)) rimPixels->push_back(here);
+          continue;
+        }
         if (!selected(here.x, here.y)) {
           // A pixel alone between gaps is a step of no length.
           if (run == 1) step(previous, previous);
@@ -436,13 +445,22 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
     scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
     return;
   }
-  // The fill is the polygon through the centre and the curve's points at
-  // every degree, kept within the rim.
+  // The fill is the polygon through the centre and the pixels of the slice's
+  // own rim, in order of their angle, kept within the rim: its edges end at
+  // the last rim pixel, not at the radius lines' end points.
+  std::vector<Point> rim;
+  DrawArc(scene, c, start, end, true, &rim);
+  const double middle = (start + end) / 2.0;
+  const auto angleOf = [&](const Point& p) {
+    double angle = RimAngle(p.x, p.y, std::max(c.a, 1), std::max(c.b, 1));
+    while (angle < middle - 180) angle += 360;
+    while (angle >= middle + 180) angle -= 360;
+    return angle;
+  };
+  std::stable_sort(rim.begin(), rim.end(),
+                   [&](const Point& l, const Point& r) { return angleOf(l) < angleOf(r); });
   std::vector<Point> slice{{c.cx, c.cy}};
-  for (int degrees = start; degrees <= end; ++degrees) {
-    const Point p = ThickCurvePoint(c, degrees);
-    slice.push_back({c.cx + p.x, c.cy + p.y});
-  }
+  for (const Point& p : rim) slice.push_back({c.cx + p.x, c.cy - p.y});
   std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
   for (const Point& p : QuadrantRim(c.a, c.b)) {
     int& w = halfWidth[static_cast<std::size_t>(p.y)];

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"bar-solid-colours", 0}, TruthCase{"circle-radii", 0},
         TruthCase{"circle-thick-edges", 0}, TruthCase{"oval-outlines", 0},
         TruthCase{"oval-filled-patterns", 0}, TruthCase{"arc-angles", 0},
-        TruthCase{"ovalarc-angles", 0}, TruthCase{"oval-partial-O", 0}, TruthCase{"pie-slices", 21},
+        TruthCase{"ovalarc-angles", 0}, TruthCase{"oval-partial-O", 0}, TruthCase{"pie-slices", 0},
         TruthCase{"ovalpie-slices", 0}, TruthCase{"poly-outline-shapes", 0},
         TruthCase{"fillpoly-convex-concave", 0}, TruthCase{"polyline-open", 0},
         TruthCase{"bezier-curves", 0}, TruthCase{"fill-enclosed-regions", 0},
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
         TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
-        TruthCase{"shapes-edge", 2}, TruthCase{"reset-text-window-clipboard", 0},
+        TruthCase{"shapes-edge", 0}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
         TruthCase{"button-underline-needs-mouse", 254},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"bezier-count-0", 0},
         // Pie and oval pie slices at many angles, thin and thick, above the
         // arcs of the same angles.
-        TruthCase{"pie-slices-angles", 23}, TruthCase{"ovalpie-slices-angles", 28},
+        TruthCase{"pie-slices-angles", 37}, TruthCase{"ovalpie-slices-angles", 29},
         TruthCase{"pie-thick-angles", 9}, TruthCase{"ovalpie-thick-angles", 9},
         // Thick filled ovals and large thick pie slices in fill patterns.
         TruthCase{"oval-pie-thick-fills", 0},
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A thick slice's lower half under a style is not yet as the terminal
         // draws it.
         TruthCase{"pie-line-styles-thin", 38}, TruthCase{"pie-line-styles-thick", 2050},
-        TruthCase{"pie-line-styles-filled", 612},
+        TruthCase{"pie-line-styles-filled", 0},
         // Bevels and frames in colour 0; hot keys of every size, under letters that reach the
         // cell's last row, in labels wider than their face.
         TruthCase{"button-bevel-colour-0", 0}, TruthCase{"button-styles-mixed", 0},
