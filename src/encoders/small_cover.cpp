@@ -217,11 +217,10 @@ class BitRows {
 /// grouped by pattern, so that each pattern is set once, and within it by
 /// colour. A pattern is used only where its lines save more than its "|=" and
 /// the colour changes they bring.
-void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
+void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t mostInLine) {
   constexpr int kLongest = 15;
   constexpr int kPatternCost = 10;        // the "|=" of a pattern
   constexpr int kColourCost = 4;          // a "|c" where the colour changes
-  constexpr std::size_t kMostInLine = 4;  // more leaves fewer pairs and triples
   // By colour, then row and column, or column and row: three stable passes
   // of a counting sort, the last key first (coordinates lie in 0..1295).
   std::vector<Step> buffer;
@@ -306,7 +305,7 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps) {
         return p.colour == a.colour && (columns ? p.x0 == a.x0 : p.y0 == a.y0);
       };
       std::size_t end = i + 1;
-      while (end < pixels.size() && end - i < kMostInLine && inLine(pixels[end]) &&
+      while (end < pixels.size() && end - i < mostInLine && inLine(pixels[end]) &&
              along(pixels[end]) <= kLongest) {
         ++end;
       }
@@ -457,6 +456,86 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
   return bars;
 }
 
+/// The picture seen in one of its eight orientations: mirrored left to
+/// right and or top to bottom, then turned on its diagonal. A layer's greedy
+/// search starts from its first pixel still to paint, so each orientation
+/// gives another cover of the same layer.
+struct Orientation {
+  int turn;  // bit 0: across the diagonal, bit 1: mirrored across, bit 2: upside down
+  Picture picture;
+  LayerScratch scratch;
+
+  Orientation(const Picture& original, int t) : turn(t) {
+    const bool across = (t & 1) != 0;
+    picture.width = across ? original.height : original.width;
+    picture.height = across ? original.width : original.height;
+    picture.pixels.resize(original.pixels.size());
+    for (int y = 0; y < original.height; ++y) {
+      for (int x = 0; x < original.width; ++x) {
+        const auto [u, v] = Forward(original, x, y);
+        picture.pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width) +
+                       static_cast<std::size_t>(u)] = original.At(x, y);
+      }
+    }
+  }
+
+  [[nodiscard]] std::pair<int, int> Forward(const Picture& original, int x, int y) const {
+    if ((turn & 2) != 0) x = original.width - 1 - x;
+    if ((turn & 4) != 0) y = original.height - 1 - y;
+    if ((turn & 1) != 0) std::swap(x, y);
+    return {x, y};
+  }
+
+  /// The step back in the original's coordinates, corners in order.
+  void Back(const Picture& original, Step& step) const {
+    int x0 = step.x0;
+    int y0 = step.y0;
+    int x1 = step.x1;
+    int y1 = step.y1;
+    if ((turn & 1) != 0) {
+      std::swap(x0, y0);
+      std::swap(x1, y1);
+    }
+    if ((turn & 2) != 0) {
+      x0 = original.width - 1 - x0;
+      x1 = original.width - 1 - x1;
+    }
+    if ((turn & 4) != 0) {
+      y0 = original.height - 1 - y0;
+      y1 = original.height - 1 - y1;
+    }
+    step.x0 = static_cast<std::int16_t>(std::min(x0, x1));
+    step.x1 = static_cast<std::int16_t>(std::max(x0, x1));
+    step.y0 = static_cast<std::int16_t>(std::min(y0, y1));
+    step.y1 = static_cast<std::int16_t>(std::max(y0, y1));
+  }
+};
+
+/// About what a layer's steps take in the file: a bar 10 characters, a
+/// single pixel 6, or less where it shares a patterned line.
+std::size_t LayerCost(const std::vector<Step>& steps) {
+  std::size_t cost = 0;
+  for (const Step& step : steps) cost += step.kind == Step::Kind::kBar ? 10 : 5;
+  return cost;
+}
+
+/// The cheapest of the layer's covers in the orientations given.
+std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientation>& turns,
+                                   std::uint8_t colour, std::uint32_t allowed,
+                                   LayerScratch& scratch) {
+  std::vector<Step> best = CoverLayer(picture, colour, allowed, scratch);
+  std::size_t bestCost = LayerCost(best);
+  for (Orientation& turn : turns) {
+    std::vector<Step> steps = CoverLayer(turn.picture, colour, allowed, turn.scratch);
+    const std::size_t cost = LayerCost(steps);
+    if (cost >= bestCost) continue;
+    for (Step& step : steps) turn.Back(picture, step);
+    best.swap(steps);
+    bestCost = cost;
+  }
+  return best;
+}
+
 /// The layers still to come from place k of `order` on, pasted pixels among
 /// them: what layer k may paint over.
 std::uint32_t AllowedFrom(const std::vector<std::uint8_t>& order, std::size_t k) {
@@ -470,7 +549,7 @@ std::uint32_t AllowedFrom(const std::vector<std::uint8_t>& order, std::size_t k)
 /// layer's steps by its colour and what it may paint over, which is all
 /// they depend on.
 std::vector<Step> CoverInLayers(
-    const Picture& picture, const std::vector<std::uint8_t>& order,
+    const Picture& picture, const std::vector<std::uint8_t>& order, bool thorough = false,
     std::unordered_map<std::uint64_t, std::vector<Step>>* cache = nullptr) {
   std::vector<Step> steps;
   if (order.empty()) return steps;
@@ -479,6 +558,10 @@ std::vector<Step> CoverInLayers(
                      static_cast<std::int16_t>(picture.height - 1)});
   }
   LayerScratch scratch;
+  std::vector<Orientation> turns;
+  if (thorough) {
+    for (int t = 1; t < 8; ++t) turns.emplace_back(picture, t);
+  }
   std::vector<Step> pixels;  // every layer's single pixels, paired at the end
   const auto add = [&](const std::vector<Step>& layer) {
     for (const Step& step : layer)
@@ -487,17 +570,19 @@ std::vector<Step> CoverInLayers(
   for (std::size_t k = 1; k < order.size(); ++k) {
     const std::uint32_t allowed = AllowedFrom(order, k);
     if (cache == nullptr) {
-      add(CoverLayer(picture, order[k], allowed, scratch));
+      add(CoverLayerTurned(picture, turns, order[k], allowed, scratch));
       continue;
     }
     const std::uint64_t key = std::uint64_t{order[k]} << 32 | allowed;
     auto found = cache->find(key);
     if (found == cache->end()) {
-      found = cache->emplace(key, CoverLayer(picture, order[k], allowed, scratch)).first;
+      found = cache->emplace(key, CoverLayerTurned(picture, turns, order[k], allowed, scratch)).first;
     }
     add(found->second);
   }
-  PairPixels(std::move(pixels), steps);
+  // Lines of more pixels leave fewer pairs and triples, which share their
+  // patterns more often; a thorough cover is tried with them too.
+  PairPixels(std::move(pixels), steps, thorough ? 8 : 4);
   return steps;
 }
 
@@ -838,19 +923,21 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
 /// swapped while a swap makes the file smaller. A cover of many commands
 /// (noise, diffusion) is left as it is: each try costs a whole cover.
 void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
-                  std::vector<std::uint8_t>& order, std::size_t& bestBytes, TextLog& best) {
+                  bool thorough, bool thoroughCover, std::vector<std::uint8_t>& order,
+                  std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
-  constexpr int kPasses = 4;
-  constexpr std::size_t kReach = 3;
-  if (bestBytes > kMostBytesToSearch || order.size() < 3) return;
+  // A small picture affords layers swapped from any places apart.
+  const int passes = thorough ? 12 : 4;
+  const std::size_t reach = thorough ? kColours : 3;
+  if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 3) return;
   std::unordered_map<std::uint64_t, std::vector<Step>> cache;
-  for (int pass = 0; pass < kPasses; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     bool better = false;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-      for (std::size_t d = 1; d <= kReach && i + d < order.size(); ++d) {
+      for (std::size_t d = 1; d <= reach && i + d < order.size(); ++d) {
         std::vector<std::uint8_t> tried = order;
         std::swap(tried[i], tried[i + d]);
-        const std::vector<Step> steps = CoverInLayers(picture, tried, &cache);
+        const std::vector<Step> steps = CoverInLayers(picture, tried, thoroughCover, &cache);
         TextLog texts;
         WriteSteps(steps, job, texts);
         const std::size_t bytes = MeasureLog(texts, line);
@@ -875,7 +962,7 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
 /// repeat.
 void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::LineState line,
                       int screenRight, int screenBottom, const std::vector<std::uint8_t>& order,
-                      std::size_t& bestBytes, TextLog& best) {
+                      bool thoroughCover, std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   if (bestBytes > kMostBytesToSearch) return;
   detail::ShiftedRepeats repeats(picture, screenRight, screenBottom);
@@ -883,7 +970,7 @@ void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::Line
     Picture working;
     const std::vector<Step> pastes = repeats.Plan(corners, sideBySide, working);
     if (pastes.empty()) continue;
-    std::vector<Step> steps = CoverInLayers(working, order);
+    std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
     steps.insert(steps.end(), pastes.begin(), pastes.end());
     if (!Repaints(picture, steps)) continue;
     TextLog texts;
@@ -931,6 +1018,12 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   std::size_t untiledBytes = 0;
   std::size_t bytesBefore = 0;
   std::vector<std::uint8_t> bestOrder;
+  // A picture of at most 2^17 pixels (a 640 x 480 screen holds 2.3 times
+  // that) is small enough to cover each layer in all its orientations and
+  // to search its layer order whatever its file's size.
+  constexpr std::size_t kThoroughPixels = std::size_t{1} << 17;
+  const bool thorough = picture.pixels.size() <= kThoroughPixels;
+  bool bestThorough = false;
   // Blocks that would paste less than a fiftieth of the picture are not worth
   // a cover; where few cells repeat, no plan of blocks can paste more.
   const bool cellsRepeat =
@@ -955,21 +1048,29 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
       if (tiles.empty() || 50 * pasted < working.pixels.size()) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
-      // The tiled covers keep the order that did best without tiles.
+      // The tiled covers keep the order and orientations that did best
+      // without tiles.
       if (!sizes.empty() && order != bestOrder) continue;
-      std::vector<Step> steps = CoverInLayers(working, order);
-      steps.insert(steps.end(), tiles.begin(), tiles.end());
-      TextLog texts;
-      WriteSteps(steps, job, texts);
-      const std::size_t bytes = MeasureLog(texts, line);
-      if (bytes < bestBytes && Repaints(picture, steps)) {
-        bestBytes = bytes;
-        best.Swap(texts);
-        if (sizes.empty()) bestOrder = order;
+      for (const bool thoroughCover : {false, true}) {
+        if (thoroughCover && !thorough) continue;
+        if (!sizes.empty() && thoroughCover != bestThorough) continue;
+        std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
+        steps.insert(steps.end(), tiles.begin(), tiles.end());
+        TextLog texts;
+        WriteSteps(steps, job, texts);
+        const std::size_t bytes = MeasureLog(texts, line);
+        if (bytes < bestBytes && Repaints(picture, steps)) {
+          bestBytes = bytes;
+          best.Swap(texts);
+          if (sizes.empty()) {
+            bestOrder = order;
+            bestThorough = thoroughCover;
+          }
+        }
       }
     }
     if (sizes.empty() && !bestOrder.empty()) {
-      ImproveOrder(picture, job, line, bestOrder, bestBytes, best);
+      ImproveOrder(picture, job, line, thorough, bestThorough, bestOrder, bestBytes, best);
     }
     if (sizes.empty()) untiledBytes = bestBytes;
   }
@@ -981,7 +1082,7 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
     const auto pasted =
         static_cast<std::size_t>(std::count(working.pixels.begin(), working.pixels.end(), kPasted));
     if (!copies.empty() && 50 * pasted >= working.pixels.size()) {
-      std::vector<Step> steps = CoverInLayers(working, bestOrder);
+      std::vector<Step> steps = CoverInLayers(working, bestOrder, bestThorough);
       steps.insert(steps.end(), copies.begin(), copies.end());
       TextLog texts;
       WriteSteps(steps, job, texts);
@@ -994,7 +1095,8 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   }
   // Pictures of repeated cells have had their pastes.
   if (!bestOrder.empty() && bestBytes == untiledBytes) {
-    TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestBytes, best);
+    TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough, bestBytes,
+                     best);
   }
   return best;
 }
