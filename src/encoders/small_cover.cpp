@@ -990,7 +990,8 @@ bool OffsetsFit(const EncodeJob& job, const detail::Extent& extent) {
 
 /// The cover's texts, the smallest of the layer orders tried; empty when the
 /// offsets do not fit two-digit fields or a cover failed its replay.
-TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::LineState line) {
+TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detail::LineState line,
+                       bool thorough) {
   TextLog best;
   if (!OffsetsFit(job, extent)) return best;
   const Picture picture = ReadPicture(job, extent);
@@ -1018,11 +1019,6 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
   std::size_t untiledBytes = 0;
   std::size_t bytesBefore = 0;
   std::vector<std::uint8_t> bestOrder;
-  // A picture of at most 2^17 pixels (a 640 x 480 screen holds 2.3 times
-  // that) is small enough to cover each layer in all its orientations and
-  // to search its layer order whatever its file's size.
-  constexpr std::size_t kThoroughPixels = std::size_t{1} << 17;
-  const bool thorough = picture.pixels.size() <= kThoroughPixels;
   bool bestThorough = false;
   // Blocks that would paste less than a fiftieth of the picture are not worth
   // a cover; where few cells repeat, no plan of blocks can paste more.
@@ -1098,6 +1094,22 @@ TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::L
     TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough, bestBytes,
                      best);
   }
+  return best;
+}
+
+/// The smaller of the plain search and, for a picture of at most 2^17
+/// pixels (a 640 x 480 screen holds 2.3 times that), a thorough one, which
+/// also covers each layer in all its orientations and searches its layer
+/// order whatever its file's size. Each search's later stages follow from
+/// its first covers, so the thorough one is not always the smaller.
+TextLog CoverTexts(const EncodeJob& job, const detail::Extent& extent, detail::LineState line) {
+  constexpr std::size_t kThoroughPixels = std::size_t{1} << 17;
+  TextLog best = CoverTextsWith(job, extent, line, false);
+  const auto pixels =
+      static_cast<std::size_t>(extent.width) * static_cast<std::size_t>(extent.height);
+  if (best.Empty() || pixels > kThoroughPixels) return best;
+  TextLog thorough = CoverTextsWith(job, extent, line, true);
+  if (!thorough.Empty() && MeasureLog(thorough, line) < MeasureLog(best, line)) best.Swap(thorough);
   return best;
 }
 
