@@ -219,8 +219,8 @@ class BitRows {
 /// the colour changes they bring.
 void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t mostInLine) {
   constexpr int kLongest = 15;
-  constexpr int kPatternCost = 10;        // the "|=" of a pattern
-  constexpr int kColourCost = 4;          // a "|c" where the colour changes
+  constexpr int kPatternCost = 10;  // the "|=" of a pattern
+  constexpr int kColourCost = 4;    // a "|c" where the colour changes
   // By colour, then row and column, or column and row: three stable passes
   // of a counting sort, the last key first (coordinates lie in 0..1295).
   std::vector<Step> buffer;
@@ -576,7 +576,8 @@ std::vector<Step> CoverInLayers(
     const std::uint64_t key = std::uint64_t{order[k]} << 32 | allowed;
     auto found = cache->find(key);
     if (found == cache->end()) {
-      found = cache->emplace(key, CoverLayerTurned(picture, turns, order[k], allowed, scratch)).first;
+      found =
+          cache->emplace(key, CoverLayerTurned(picture, turns, order[k], allowed, scratch)).first;
     }
     add(found->second);
   }
@@ -1091,8 +1092,8 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
   }
   // Pictures of repeated cells have had their pastes.
   if (!bestOrder.empty() && bestBytes == untiledBytes) {
-    TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough, bestBytes,
-                     best);
+    TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough,
+                     bestBytes, best);
   }
   return best;
 }

@@ -188,6 +188,22 @@ TEST(SmallCover, LayersShareALinePattern) {
   EXPECT_EQ(lines, 10);
 }
 
+// From the top, the 2s of the last row take two bars, the columns that reach
+// up to the row above. Seen upside down, the row is one bar and the two
+// pixels above it single pixels, 2 characters less: a small picture's
+// layers are covered in every orientation and the cheapest is kept.
+TEST(SmallCover, SmallPicturesTakeTheBestOrientationOfEachLayer) {
+  const std::vector<std::string> pictures[] = {
+      {"121111", "111112", "121211", "122212"},
+      {"111121", "211111", "112121", "212221"},  // mirrored
+  };
+  for (const auto& rows : pictures) {
+    int bars = 0;
+    for (const std::string& text : Cover(rows)) bars += text.starts_with("|B") ? 1 : 0;
+    EXPECT_EQ(bars, 2) << rows[0];  // the background's and the last row's
+  }
+}
+
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   platform::GraphicsSurface surface = OpenTestSurface();
   DrawRows(surface, {"1230", "3210", "0000"});
