@@ -922,20 +922,21 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
 /// For a cover of few commands, where each layer's place decides how much
 /// of the picture it may paint over, layers up to three places apart are
 /// swapped while a swap makes the file smaller. A cover of many commands
-/// (noise, diffusion) is left as it is: each try costs a whole cover.
+/// (noise, diffusion) is left as it is, each try costing a whole cover,
+/// unless the search is thorough (a small picture).
 void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
                   bool thorough, bool thoroughCover, std::vector<std::uint8_t>& order,
                   std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
-  // A small picture affords layers swapped from any places apart.
-  const int passes = thorough ? 12 : 4;
-  const std::size_t reach = thorough ? kColours : 3;
+  constexpr int kPasses = 4;
+  constexpr std::size_t kReach = 3;
+  // A small picture affords the search whatever its file's size.
   if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 3) return;
   std::unordered_map<std::uint64_t, std::vector<Step>> cache;
-  for (int pass = 0; pass < passes; ++pass) {
+  for (int pass = 0; pass < kPasses; ++pass) {
     bool better = false;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-      for (std::size_t d = 1; d <= reach && i + d < order.size(); ++d) {
+      for (std::size_t d = 1; d <= kReach && i + d < order.size(); ++d) {
         std::vector<std::uint8_t> tried = order;
         std::swap(tried[i], tried[i + d]);
         const std::vector<Step> steps = CoverInLayers(picture, tried, thoroughCover, &cache);
