@@ -240,16 +240,30 @@ Point ThickCurvePoint(const Curve& c, int degrees) {
           -down(static_cast<long long>(c.b) * SineQ16(degrees))};
 }
 
+/// Whether a slice's end at `degrees` turns at the pole: within a degree of
+/// straight up or down, whatever the radius.
+bool AtAxis(int degrees) {
+  const int fromPole = (degrees % 180 + 180) % 180;
+  return fromPole >= 89 && fromPole <= 91;
+}
+
 /// The rim angle at which an arc starts or ends for `degrees`. Its end point
 /// is the thick curve's point on `ends` there (cut down to whole pixels);
 /// where that is on the rim the arc turns there, else at the rim pixel one
 /// step out from it or in from it along the diagonal (in its own quadrant).
-/// The result is within 180 degrees of `degrees`.
-double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
-                const Curve& ends) {
+/// The result is within 180 degrees of `degrees`. `slice`: for a pie slice's
+/// rim.
+double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees, const Curve& ends,
+                bool slice = false) {
   const Point end = ThickCurvePoint(ends, degrees);
   const int x = end.x;
   const int y = -end.y;
+  // A slice's end a degree off the pole turns at the pole itself, not at the
+  // rim pixel beside its end point.
+  if (slice && AtAxis(degrees) && degrees % 90 != 0) {
+    const double pole = y > 0 ? 90 : 270;
+    return pole + 360 * std::round((degrees - pole) / 360);
+  }
   const int dx = SineQ16(degrees + 90) < 0 ? -1 : 1;
   const int dy = SineQ16(degrees) < 0 ? -1 : 1;
   // Where no rim pixel is at the end point or beside it on the diagonal, the
@@ -367,8 +381,8 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
   double from = start;
   double to = end;
   if (!whole) {
-    from = ArcLimit(rim, quadrant, start, ends);
-    to = ArcLimit(rim, quadrant, end, ends);
+    from = ArcLimit(rim, quadrant, start, ends, steps);
+    to = ArcLimit(rim, quadrant, end, ends, steps);
   }
   if (start > end) to += 360;
   auto within = [from, to](double angle) {
@@ -435,16 +449,8 @@ void FillCurve(Scene& scene, const Curve& c) {
   }
 }
 
-void DrawPie(Scene& scene, const Curve& c, int start, int end) {
-  // Unlike an arc, a slice never wraps through 0: its angles are taken in
-  // increasing order.
-  const bool some = start != end && NormaliseAngles(start, end);
-  if (start > end) std::swap(start, end);
-  if (!some) {
-    // One pixel at the centre.
-    scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
-    return;
-  }
+/// A slice filled through its own rim's pixels, then its rim drawn.
+void DrawRimSlice(Scene& scene, const Curve& c, int start, int end) {
   // The fill is the polygon through the centre and the pixels of the slice's
   // own rim, in order of their angle, kept within the rim: its edges end at
   // the last rim pixel, not at the radius lines' end points.
@@ -476,9 +482,34 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   });
   // The rim's steps take the line style and thickness.
   DrawArc(scene, c, start, end, true);
-  // A whole slice still has its radius line to 0 degrees.
+}
+
+void DrawPie(Scene& scene, const Curve& c, int start, int end) {
+  // Unlike an arc, a slice never wraps through 0: its angles are taken in
+  // increasing order.
+  const bool some = start != end && NormaliseAngles(start, end);
+  if (start > end) std::swap(start, end);
+  if (!some) {
+    // One pixel at the centre.
+    scene.PlotInView(c.cx, c.cy, scene.state.drawColour);
+    return;
+  }
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);
+  if (AtAxis(start) && AtAxis(end) && (s.y < 0) == (e.y < 0)) {
+    // Both ends turn at the same pole: the rim between them is empty, and the
+    // fill is the polygon through the centre and the slice's point at every
+    // whole degree.
+    std::vector<Point> points{{c.cx, c.cy}};
+    for (int d = start; d <= end; ++d) {
+      const Point p = ThickCurvePoint(c, d);
+      points.push_back({c.cx + p.x, c.cy + p.y});
+    }
+    FillPolygon(scene, points);
+  } else {
+    DrawRimSlice(scene, c, start, end);
+  }
+  // A whole slice still has its radius line to 0 degrees.
   scene.DrawLineInView(c.cx, c.cy, c.cx + s.x, c.cy + s.y);
   scene.DrawLineInView(c.cx, c.cy, c.cx + e.x, c.cy + e.y);
 }

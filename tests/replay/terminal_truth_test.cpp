@@ -150,8 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"bezier-count-0", 0},
         // Pie and oval pie slices at many angles, thin and thick, above the
         // arcs of the same angles.
-        TruthCase{"pie-slices-angles", 37}, TruthCase{"ovalpie-slices-angles", 29},
-        TruthCase{"pie-thick-angles", 9}, TruthCase{"ovalpie-thick-angles", 9},
+        TruthCase{"pie-slices-angles", 0}, TruthCase{"ovalpie-slices-angles", 0},
+        TruthCase{"pie-thick-angles", 1}, TruthCase{"ovalpie-thick-angles", 1},
+        // Slices and oval slices ending a degree or two off the poles and off
+        // 180 degrees, at radii where the end point's column is 0, 1 or 2
+        // from the centre, thin and thick. The fill of large slices from 89 to
+        // 91 degrees is not yet as the terminal draws it.
+        TruthCase{"pie-slices-poles", 137},
         // Thick filled ovals and large thick pie slices in fill patterns.
         TruthCase{"oval-pie-thick-fills", 0},
         // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
