@@ -240,9 +240,8 @@ Point ThickCurvePoint(const Curve& c, int degrees) {
           -down(static_cast<long long>(c.b) * SineQ16(degrees))};
 }
 
-/// Whether a slice's end at `degrees` turns at the pole: within a degree of
-/// straight up or down, whatever the radius.
-bool AtAxis(int degrees) {
+/// Whether `degrees` is within a degree of straight up or down.
+bool NearPole(int degrees) {
   const int fromPole = (degrees % 180 + 180) % 180;
   return fromPole >= 89 && fromPole <= 91;
 }
@@ -251,19 +250,12 @@ bool AtAxis(int degrees) {
 /// is the thick curve's point on `ends` there (cut down to whole pixels);
 /// where that is on the rim the arc turns there, else at the rim pixel one
 /// step out from it or in from it along the diagonal (in its own quadrant).
-/// The result is within 180 degrees of `degrees`. `slice`: for a pie slice's
-/// rim.
-double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees, const Curve& ends,
-                bool slice = false) {
+/// The result is within 180 degrees of `degrees`.
+double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
+                const Curve& ends) {
   const Point end = ThickCurvePoint(ends, degrees);
   const int x = end.x;
   const int y = -end.y;
-  // A slice's end a degree off the pole turns at the pole itself, not at the
-  // rim pixel beside its end point.
-  if (slice && AtAxis(degrees) && degrees % 90 != 0) {
-    const double pole = y > 0 ? 90 : 270;
-    return pole + 360 * std::round((degrees - pole) / 360);
-  }
   const int dx = SineQ16(degrees + 90) < 0 ? -1 : 1;
   const int dy = SineQ16(degrees) < 0 ? -1 : 1;
   // Where no rim pixel is at the end point or beside it on the diagonal, the
@@ -381,8 +373,12 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
   double from = start;
   double to = end;
   if (!whole) {
-    from = ArcLimit(rim, quadrant, start, ends, steps);
-    to = ArcLimit(rim, quadrant, end, ends, steps);
+    from = ArcLimit(rim, quadrant, start, ends);
+    to = ArcLimit(rim, quadrant, end, ends);
+    // A slice whose end is a degree short of an axis it spans turns at the
+    // axis itself, not at the rim pixel beside its end point.
+    if (steps && start % 90 == 89) from = start + 1;
+    if (steps && end % 90 == 1) to = end - 1;
   }
   if (start > end) to += 360;
   auto within = [from, to](double angle) {
@@ -496,7 +492,7 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   }
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);
-  if (AtAxis(start) && AtAxis(end) && (s.y < 0) == (e.y < 0)) {
+  if (NearPole(start) && NearPole(end) && (s.y < 0) == (e.y < 0)) {
     // Both ends turn at the same pole: the rim between them is empty, and the
     // fill is the polygon through the centre and the slice's point at every
     // whole degree.
