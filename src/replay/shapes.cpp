@@ -463,6 +463,12 @@ void DrawRimSlice(Scene& scene, const Curve& c, int start, int end) {
                    [&](const Point& l, const Point& r) { return angleOf(l) < angleOf(r); });
   std::vector<Point> slice{{c.cx, c.cy}};
   for (const Point& p : rim) slice.push_back({c.cx + p.x, c.cy - p.y});
+  // An end a degree past a pole the slice spans turns at the pole, but its
+  // fill still reaches the end point.
+  if (end % 90 == 1 && NearPole(end)) {
+    const Point q = ThickCurvePoint(c, end);
+    slice.push_back({c.cx + q.x, c.cy + q.y});
+  }
   std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
   for (const Point& p : QuadrantRim(c.a, c.b)) {
     int& w = halfWidth[static_cast<std::size_t>(p.y)];
