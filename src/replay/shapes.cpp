@@ -445,8 +445,9 @@ void FillCurve(Scene& scene, const Curve& c) {
   }
 }
 
-/// A slice filled through its own rim's pixels, then its rim drawn.
-void DrawRimSlice(Scene& scene, const Curve& c, int start, int end) {
+/// A slice filled through its own rim's pixels, then, with `rimToo`, its rim
+/// drawn.
+void DrawRimSlice(Scene& scene, const Curve& c, int start, int end, bool rimToo) {
   // The fill is the polygon through the centre and the pixels of the slice's
   // own rim, in order of their angle, kept within the rim: its edges end at
   // the last rim pixel, not at the radius lines' end points.
@@ -464,9 +465,10 @@ void DrawRimSlice(Scene& scene, const Curve& c, int start, int end) {
   std::vector<Point> slice{{c.cx, c.cy}};
   for (const Point& p : rim) slice.push_back({c.cx + p.x, c.cy - p.y});
   // An end a degree past a pole the slice spans turns at the pole, but its
-  // fill still reaches the end point.
+  // fill goes back to the centre and out to the end point as well.
   if (end % 90 == 1 && NearPole(end)) {
     const Point q = ThickCurvePoint(c, end);
+    slice.push_back({c.cx, c.cy});
     slice.push_back({c.cx + q.x, c.cy + q.y});
   }
   std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
@@ -483,7 +485,7 @@ void DrawRimSlice(Scene& scene, const Curve& c, int start, int end) {
     return first <= last;
   });
   // The rim's steps take the line style and thickness.
-  DrawArc(scene, c, start, end, true);
+  if (rimToo) DrawArc(scene, c, start, end, true);
 }
 
 void DrawPie(Scene& scene, const Curve& c, int start, int end) {
@@ -498,19 +500,8 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
   }
   const Point s = ThickCurvePoint(c, start);
   const Point e = ThickCurvePoint(c, end);
-  if (NearPole(start) && NearPole(end) && (s.y < 0) == (e.y < 0)) {
-    // Both ends turn at the same pole: the rim between them is empty, and the
-    // fill is the polygon through the centre and the slice's point at every
-    // whole degree.
-    std::vector<Point> points{{c.cx, c.cy}};
-    for (int d = start; d <= end; ++d) {
-      const Point p = ThickCurvePoint(c, d);
-      points.push_back({c.cx + p.x, c.cy + p.y});
-    }
-    FillPolygon(scene, points);
-  } else {
-    DrawRimSlice(scene, c, start, end);
-  }
+  // A slice from a degree before a pole to a degree after it has no rim.
+  DrawRimSlice(scene, c, start, end, !(NearPole(start) && NearPole(end) && (s.y < 0) == (e.y < 0)));
   // A whole slice still has its radius line to 0 degrees.
   scene.DrawLineInView(c.cx, c.cy, c.cx + s.x, c.cy + s.y);
   scene.DrawLineInView(c.cx, c.cy, c.cx + e.x, c.cy + e.y);

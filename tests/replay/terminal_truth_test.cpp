@@ -154,14 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"pie-thick-angles", 1}, TruthCase{"ovalpie-thick-angles", 1},
         // Slices and oval slices ending a degree or two off the poles and off
         // 180 degrees, at radii where the end point's column is 0, 1 or 2
-        // from the centre, thin and thick. The fill of large slices from 89 to
-        // 91 degrees is not yet as the terminal draws it.
-        TruthCase{"pie-slices-poles", 104},
+        // from the centre, thin and thick.
+        TruthCase{"pie-slices-poles", 0},
         // Slices ending a degree or two either side of 0 and 180 degrees, and
-        // either side of the poles, at radii from 10 to 90. Slices ending a
-        // degree past a pole they span are not yet filled as the terminal
-        // fills them.
-        TruthCase{"pie-slices-sides", 0}, TruthCase{"pie-slices-near-poles", 14},
+        // either side of the poles, at radii from 10 to 90.
+        TruthCase{"pie-slices-sides", 0}, TruthCase{"pie-slices-near-poles", 0},
         // Thick filled ovals and large thick pie slices in fill patterns.
         TruthCase{"oval-pie-thick-fills", 0},
         // Circles, ovals, slices and arcs of radius 0, 1 and 2, thick then
