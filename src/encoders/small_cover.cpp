@@ -919,6 +919,26 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   return orders;
 }
 
+/// Writes `steps` and keeps the file as the best when it is smaller than the
+/// best so far and repaints the picture.
+bool KeepIfSmaller(const Picture& picture, const std::vector<Step>& steps, const EncodeJob& job,
+                   detail::LineState line, std::size_t& bestBytes, TextLog& best) {
+  TextLog texts;
+  WriteSteps(steps, job, texts);
+  const std::size_t bytes = MeasureLog(texts, line);
+  if (bytes >= bestBytes || !Repaints(picture, steps)) return false;
+  bestBytes = bytes;
+  best.Swap(texts);
+  return true;
+}
+
+/// Pastes over less than a fiftieth of the picture are not worth a cover.
+bool PastedEnough(const Picture& working) {
+  const auto pasted =
+      static_cast<std::size_t>(std::count(working.pixels.begin(), working.pixels.end(), kPasted));
+  return 50 * pasted >= working.pixels.size();
+}
+
 /// For a cover of few commands, where each layer's place decides how much
 /// of the picture it may paint over, layers up to three places apart are
 /// swapped while a swap makes the file smaller. A cover of many commands
@@ -940,12 +960,7 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
         std::vector<std::uint8_t> tried = order;
         std::swap(tried[i], tried[i + d]);
         const std::vector<Step> steps = CoverInLayers(picture, tried, thoroughCover, &cache);
-        TextLog texts;
-        WriteSteps(steps, job, texts);
-        const std::size_t bytes = MeasureLog(texts, line);
-        if (bytes < bestBytes && Repaints(picture, steps)) {
-          bestBytes = bytes;
-          best.Swap(texts);
+        if (KeepIfSmaller(picture, steps, job, line, bestBytes, best)) {
           order = tried;
           better = true;
         }
@@ -974,14 +989,7 @@ void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::Line
     if (pastes.empty()) continue;
     std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
     steps.insert(steps.end(), pastes.begin(), pastes.end());
-    if (!Repaints(picture, steps)) continue;
-    TextLog texts;
-    WriteSteps(steps, job, texts);
-    const std::size_t bytes = MeasureLog(texts, line);
-    if (bytes < bestBytes) {
-      bestBytes = bytes;
-      best.Swap(texts);
-    }
+    KeepIfSmaller(picture, steps, job, line, bestBytes, best);
   }
 }
 
@@ -1040,10 +1048,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
       working = picture;
     } else {
       tiles = PlanTiles(picture, sizes, screenRight, screenBottom, working);
-      // Pastes over less than a fiftieth of the picture are not worth a cover.
-      const auto pasted = static_cast<std::size_t>(
-          std::count(working.pixels.begin(), working.pixels.end(), kPasted));
-      if (tiles.empty() || 50 * pasted < working.pixels.size()) continue;
+      if (tiles.empty() || !PastedEnough(working)) continue;
     }
     for (const std::vector<std::uint8_t>& order : orders) {
       // The tiled covers keep the order and orientations that did best
@@ -1054,12 +1059,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
         if (!sizes.empty() && thoroughCover != bestThorough) continue;
         std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
         steps.insert(steps.end(), tiles.begin(), tiles.end());
-        TextLog texts;
-        WriteSteps(steps, job, texts);
-        const std::size_t bytes = MeasureLog(texts, line);
-        if (bytes < bestBytes && Repaints(picture, steps)) {
-          bestBytes = bytes;
-          best.Swap(texts);
+        if (KeepIfSmaller(picture, steps, job, line, bestBytes, best)) {
           if (sizes.empty()) {
             bestOrder = order;
             bestThorough = thoroughCover;
@@ -1077,18 +1077,10 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
   if (!bestOrder.empty() && bestBytes < untiledBytes) {
     Picture working;
     std::vector<Step> copies = detail::PlanMatches(picture, screenRight, screenBottom, working);
-    const auto pasted =
-        static_cast<std::size_t>(std::count(working.pixels.begin(), working.pixels.end(), kPasted));
-    if (!copies.empty() && 50 * pasted >= working.pixels.size()) {
+    if (!copies.empty() && PastedEnough(working)) {
       std::vector<Step> steps = CoverInLayers(working, bestOrder, bestThorough);
       steps.insert(steps.end(), copies.begin(), copies.end());
-      TextLog texts;
-      WriteSteps(steps, job, texts);
-      const std::size_t bytes = MeasureLog(texts, line);
-      if (bytes < bestBytes && Repaints(picture, steps)) {
-        bestBytes = bytes;
-        best.Swap(texts);
-      }
+      KeepIfSmaller(picture, steps, job, line, bestBytes, best);
     }
   }
   // Pictures of repeated cells have had their pastes.
