@@ -114,6 +114,9 @@ constexpr int kAspectNumerator = 7750;
 constexpr int kAspectDenominator = 10000;
 constexpr unsigned kThick = 3;
 
+/// Orders points by column, then by row.
+bool ColumnThenRow(const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; }
+
 /// An ellipse's rim in one quadrant (x >= 0, y >= 0, y upwards), traced
 /// from the top of the curve to its right end. The curve is
 /// 100 x^2 + ratio y^2 = 100 a^2 for a wide ellipse (ratio x^2 + 100 y^2 =
@@ -150,8 +153,7 @@ std::vector<Point> QuadrantRim(int a, int b) {
     if (error(x + 1, y) <= error(x, y) + 1) ++x;
     rim.push_back({x, y});
   }
-  std::sort(rim.begin(), rim.end(),
-            [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
+  std::sort(rim.begin(), rim.end(), ColumnThenRow);
   rim.erase(std::unique(rim.begin(), rim.end(),
                         [](const Point& l, const Point& r) { return l.x == r.x && l.y == r.y; }),
             rim.end());
@@ -191,13 +193,22 @@ Curve EndsOf(const Curve& c) {
   return {c.cx, c.cy, c.endA < 0 ? c.a : c.endA, c.endB < 0 ? c.b : c.endB};
 }
 
+/// For each row above the centre (0 to b), the half width of the ellipse's
+/// rim there; -1 for a row it does not reach.
+std::vector<int> RimHalfWidths(const Curve& c) {
+  std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
+  for (const Point& p : QuadrantRim(c.a, c.b)) {
+    int& w = halfWidth[static_cast<std::size_t>(p.y)];
+    w = std::max(w, p.x);
+  }
+  return halfWidth;
+}
+
 /// Whether (x, y) is a pixel of the rim whose first quadrant is `quadrant`
 /// (sorted by x, then y).
 bool OnRim(const std::vector<Point>& quadrant, int x, int y) {
   const Point p{std::abs(x), std::abs(y)};
-  return std::binary_search(
-      quadrant.begin(), quadrant.end(), p,
-      [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
+  return std::binary_search(quadrant.begin(), quadrant.end(), p, ColumnThenRow);
 }
 
 Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
@@ -430,11 +441,7 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
 
 /// Fills the inside of the ellipse, row by row between its rim pixels.
 void FillCurve(Scene& scene, const Curve& c) {
-  std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
-  for (const Point& p : QuadrantRim(c.a, c.b)) {
-    int& w = halfWidth[static_cast<std::size_t>(p.y)];
-    w = std::max(w, p.x);
-  }
+  const std::vector<int> halfWidth = RimHalfWidths(c);
   // Only the rows inside the viewport are worth a look.
   const int viewBottom = scene.state.viewport.y1 - scene.state.viewport.y0;
   const int lowest = std::max(-c.b, c.cy - viewBottom);
@@ -471,11 +478,7 @@ void DrawRimSlice(Scene& scene, const Curve& c, int start, int end, bool rimToo)
     slice.push_back({c.cx, c.cy});
     slice.push_back({c.cx + q.x, c.cy + q.y});
   }
-  std::vector<int> halfWidth(static_cast<std::size_t>(c.b) + 1, -1);
-  for (const Point& p : QuadrantRim(c.a, c.b)) {
-    int& w = halfWidth[static_cast<std::size_t>(p.y)];
-    w = std::max(w, p.x);
-  }
+  const std::vector<int> halfWidth = RimHalfWidths(c);
   FillPolygon(scene, slice, [&](int y, int& first, int& last) {
     const int yUp = std::abs(c.cy - y);
     if (yUp > c.b) return false;
