@@ -8,6 +8,7 @@
 // over its rectangles: from the first pixel still to paint, the rectangle of
 // allowed pixels that paints the most such pixels, as a bar, or a single
 // pixel where one pixel is all it would paint (6 characters against 10).
+// A bar that later bars leave with nothing of its own to paint is dropped.
 //
 // The cover is replayed on a canvas of its own before it is written; a cover
 // that would not repaint the picture exactly is dropped for the scan types.
@@ -20,8 +21,10 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <queue>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -137,6 +140,19 @@ class BitRows {
     return bits_[static_cast<std::size_t>(y * words_ + index)];
   }
   [[nodiscard]] int Words() const { return words_; }
+  [[nodiscard]] int Rows() const { return static_cast<int>(bits_.size()) / words_; }
+
+  /// Calls visit(x) for each set bit of row y among columns x0 .. x1.
+  template <class Visit>
+  void ForEachSet(int y, int x0, int x1, Visit visit) const {
+    for (int index = x0 / 64; index <= x1 / 64; ++index) {
+      const int base = index * 64;
+      std::uint64_t word = bits_[static_cast<std::size_t>(y * words_ + index)];
+      if (base < x0) word &= ~std::uint64_t{0} << (x0 - base);
+      if (x1 - base < 63) word &= (std::uint64_t{2} << (x1 - base)) - 1;
+      for (; word != 0; word &= word - 1) visit(base + std::countr_zero(word));
+    }
+  }
 
   /// Set bits among columns x .. x + count - 1 of row y.
   [[nodiscard]] int Count(int y, int x, int count) {
@@ -374,10 +390,77 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
   }
 }
 
+/// A greedy bar may paint over pixels of its own colour that an earlier bar
+/// already took, so an earlier bar can end up painting nothing that another
+/// does not. Such bars and pixels are dropped, the bars that paint fewest
+/// first, and a bar left with one pixel to itself becomes that pixel.
+/// `painted` is all 0 on entry and on return, one count a pixel.
+void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::vector<Step>& bars,
+                std::vector<Step>& pixels) {
+  const std::size_t width = static_cast<std::size_t>(must.Words()) * 64;
+  painted.resize(static_cast<std::size_t>(must.Rows()) * width);
+  const auto at = [&](int x, int y) -> std::uint32_t& {
+    return painted[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  };
+  // Visits the pixels to paint under a bar.
+  const auto each = [&](const Step& bar, auto visit) {
+    for (int y = bar.y0; y <= bar.y1; ++y)
+      must.ForEachSet(y, bar.x0, bar.x1, [&](int x) { visit(x, y); });
+  };
+  std::vector<std::pair<int, std::size_t>> order;  // pixels to paint, bar
+  order.reserve(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    int area = 0;
+    each(bars[i], [&](int x, int y) {
+      ++at(x, y);
+      ++area;
+    });
+    order.emplace_back(area, i);
+  }
+  for (const Step& pixel : pixels) ++at(pixel.x0, pixel.y0);
+  std::erase_if(pixels, [&](const Step& pixel) {
+    if (at(pixel.x0, pixel.y0) < 2) return false;
+    --at(pixel.x0, pixel.y0);
+    return true;
+  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<bool> dropped(bars.size(), false);
+  for (const auto& [area, i] : order) {
+    int alone = 0;
+    int lastX = 0;
+    int lastY = 0;
+    each(bars[i], [&](int x, int y) {
+      if (at(x, y) != 1) return;
+      ++alone;
+      lastX = x;
+      lastY = y;
+    });
+    if (alone > 1) continue;
+    each(bars[i], [&](int x, int y) { --at(x, y); });
+    dropped[i] = true;
+    if (alone == 1) {
+      ++at(lastX, lastY);
+      const auto x0 = static_cast<std::int16_t>(lastX);
+      const auto y0 = static_cast<std::int16_t>(lastY);
+      pixels.push_back({Step::Kind::kPixel, bars[i].colour, x0, y0, x0, y0});
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (!dropped[i]) bars[kept++] = bars[i];
+  }
+  bars.resize(kept);
+  // Every pixel to paint now counts one.
+  for (const Step& bar : bars) each(bar, [&](int x, int y) { at(x, y) = 0; });
+  for (const Step& pixel : pixels) at(pixel.x0, pixel.y0) = 0;
+}
+
 /// What a picture's layers share: one row set per colour (and one of
 /// pasted pixels), made at the first layer that needs them.
 struct LayerScratch {
   std::vector<BitRows> ofColour;
+  std::vector<std::uint32_t> painted;  // all 0 between layers
 };
 
 /// The steps of one layer: every pixel of `colour`, and any pixel whose
@@ -386,7 +469,7 @@ struct LayerScratch {
 /// rectangles: from the first pixel still to paint, the rectangle of allowed
 /// pixels that paints the most such pixels.
 std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::uint32_t allowed,
-                             LayerScratch& scratch) {
+                             LayerScratch& scratch, bool prune) {
   const int width = picture.width;
   const int height = picture.height;
   if (scratch.ofColour.empty()) {
@@ -451,6 +534,7 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
       }
     }
   }
+  if (prune) PruneLayer(scratch.ofColour[colour], scratch.painted, bars, pixels);
   // The single pixels follow, for the cover to pair with other layers' ones.
   bars.insert(bars.end(), pixels.begin(), pixels.end());
   return bars;
@@ -519,20 +603,81 @@ std::size_t LayerCost(const std::vector<Step>& steps) {
   return cost;
 }
 
-/// The cheapest of the layer's covers in the orientations given.
+/// A cover chosen from the bars of other covers of the same layer (each of
+/// which takes its bars in the order its own search met them): the bar that
+/// paints the most pixels still to paint first, as long as it paints two or
+/// more; what is left, pixel by pixel.
+std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour,
+                                std::vector<std::uint32_t>& painted, std::vector<Step> pool) {
+  BitRows left = must;
+  std::sort(pool.begin(), pool.end(), [](const Step& a, const Step& b) {
+    return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+  });
+  pool.erase(std::unique(pool.begin(), pool.end(),
+                         [](const Step& a, const Step& b) {
+                           return std::tie(a.y0, a.x0, a.y1, a.x1) ==
+                                  std::tie(b.y0, b.x0, b.y1, b.x1);
+                         }),
+             pool.end());
+  const auto gainOf = [&](const Step& bar) {
+    int gain = 0;
+    for (int y = bar.y0; y <= bar.y1; ++y) gain += left.Count(y, bar.x0, bar.x1 - bar.x0 + 1);
+    return gain;
+  };
+  std::priority_queue<std::pair<int, std::size_t>> queue;
+  for (std::size_t i = 0; i < pool.size(); ++i) queue.emplace(gainOf(pool[i]), i);
+  std::vector<Step> bars;
+  while (!queue.empty()) {
+    const std::size_t i = queue.top().second;
+    queue.pop();
+    const int gain = gainOf(pool[i]);
+    if (gain < 2) continue;
+    if (!queue.empty() && gain < queue.top().first) {
+      queue.emplace(gain, i);
+      continue;
+    }
+    const Step& bar = pool[i];
+    for (int y = bar.y0; y <= bar.y1; ++y) left.Clear(y, bar.x0, bar.x1 - bar.x0 + 1);
+    bars.push_back(bar);
+  }
+  std::vector<Step> pixels;
+  for (int y = 0; y < left.Rows(); ++y) {
+    for (int index = 0; index < left.Words(); ++index) {
+      std::uint64_t word = left.Word(y, index);
+      while (word != 0) {
+        const auto x = static_cast<std::int16_t>(index * 64 + std::countr_zero(word));
+        word &= word - 1;
+        const auto y0 = static_cast<std::int16_t>(y);
+        pixels.push_back({Step::Kind::kPixel, colour, x, y0, x, y0});
+      }
+    }
+  }
+  PruneLayer(must, painted, bars, pixels);
+  bars.insert(bars.end(), pixels.begin(), pixels.end());
+  return bars;
+}
+
+/// The cheapest of the layer's covers in the orientations given, and of one
+/// chosen from all their bars.
 std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientation>& turns,
                                    std::uint8_t colour, std::uint32_t allowed,
                                    LayerScratch& scratch) {
-  std::vector<Step> best = CoverLayer(picture, colour, allowed, scratch);
-  std::size_t bestCost = LayerCost(best);
+  std::vector<Step> best = CoverLayer(picture, colour, allowed, scratch, true);
+  if (turns.empty()) return best;
+  std::vector<Step> pool;
+  const auto pick = [&](const std::vector<Step>& steps) {
+    for (const Step& step : steps)
+      if (step.kind == Step::Kind::kBar) pool.push_back(step);
+  };
+  pick(best);
   for (Orientation& turn : turns) {
-    std::vector<Step> steps = CoverLayer(turn.picture, colour, allowed, turn.scratch);
-    const std::size_t cost = LayerCost(steps);
-    if (cost >= bestCost) continue;
+    std::vector<Step> steps = CoverLayer(turn.picture, colour, allowed, turn.scratch, false);
     for (Step& step : steps) turn.Back(picture, step);
-    best.swap(steps);
-    bestCost = cost;
+    pick(steps);
   }
+  std::vector<Step> chosen =
+      CoverFromBars(scratch.ofColour[colour], colour, scratch.painted, std::move(pool));
+  if (LayerCost(chosen) < LayerCost(best)) best.swap(chosen);
   return best;
 }
 
@@ -544,47 +689,60 @@ std::uint32_t AllowedFrom(const std::vector<std::uint8_t>& order, std::size_t k)
   return allowed;
 }
 
+/// Single layers' covers of one picture, kept by the layer's colour and what
+/// it may paint over, which is all they depend on; in a thorough cover, each
+/// the cheapest over the picture's orientations, made once.
+class LayerCovers {
+ public:
+  LayerCovers(const Picture& picture, bool thorough) : picture_(picture), thorough_(thorough) {}
+
+  [[nodiscard]] bool Thorough() const { return thorough_; }
+
+  const std::vector<Step>& Cover(std::uint8_t colour, std::uint32_t allowed) {
+    const std::uint64_t key = std::uint64_t{colour} << 32 | allowed;
+    auto found = cache_.find(key);
+    if (found != cache_.end()) return found->second;
+    if (thorough_ && turns_.empty()) {
+      for (int t = 1; t < 8; ++t) turns_.emplace_back(picture_, t);
+    }
+    return cache_.emplace(key, CoverLayerTurned(picture_, turns_, colour, allowed, scratch_))
+        .first->second;
+  }
+
+ private:
+  const Picture& picture_;
+  bool thorough_;
+  LayerScratch scratch_;
+  std::vector<Orientation> turns_;
+  std::unordered_map<std::uint64_t, std::vector<Step>> cache_;
+};
+
 /// Covers the picture in layers of the colours in `order` (each present
-/// colour once, the first the base layer). `cache`, where given, keeps each
-/// layer's steps by its colour and what it may paint over, which is all
-/// they depend on.
-std::vector<Step> CoverInLayers(
-    const Picture& picture, const std::vector<std::uint8_t>& order, bool thorough = false,
-    std::unordered_map<std::uint64_t, std::vector<Step>>* cache = nullptr) {
+/// colour once, the first the base layer), from `covers` of that picture.
+std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order,
+                                LayerCovers& covers) {
   std::vector<Step> steps;
   if (order.empty()) return steps;
   if (order[0] != 0) {
     steps.push_back({Step::Kind::kBar, order[0], 0, 0, static_cast<std::int16_t>(picture.width - 1),
                      static_cast<std::int16_t>(picture.height - 1)});
   }
-  LayerScratch scratch;
-  std::vector<Orientation> turns;
-  if (thorough) {
-    for (int t = 1; t < 8; ++t) turns.emplace_back(picture, t);
-  }
   std::vector<Step> pixels;  // every layer's single pixels, paired at the end
-  const auto add = [&](const std::vector<Step>& layer) {
-    for (const Step& step : layer)
-      (step.kind == Step::Kind::kPixel ? pixels : steps).push_back(step);
-  };
   for (std::size_t k = 1; k < order.size(); ++k) {
-    const std::uint32_t allowed = AllowedFrom(order, k);
-    if (cache == nullptr) {
-      add(CoverLayerTurned(picture, turns, order[k], allowed, scratch));
-      continue;
-    }
-    const std::uint64_t key = std::uint64_t{order[k]} << 32 | allowed;
-    auto found = cache->find(key);
-    if (found == cache->end()) {
-      found =
-          cache->emplace(key, CoverLayerTurned(picture, turns, order[k], allowed, scratch)).first;
-    }
-    add(found->second);
+    for (const Step& step : covers.Cover(order[k], AllowedFrom(order, k)))
+      (step.kind == Step::Kind::kPixel ? pixels : steps).push_back(step);
   }
   // Lines of more pixels leave fewer pairs and triples, which share their
   // patterns more often; a thorough cover is tried with them too.
-  PairPixels(std::move(pixels), steps, thorough ? 8 : 4);
+  PairPixels(std::move(pixels), steps, covers.Thorough() ? 8 : 4);
   return steps;
+}
+
+/// The same, for one cover of a picture.
+std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order,
+                                bool thorough) {
+  LayerCovers covers(picture, thorough);
+  return CoverInLayers(picture, order, covers);
 }
 
 /// True when the steps, drawn on a screen of colour 0, give the picture.
@@ -943,26 +1101,45 @@ bool PastedEnough(const Picture& working) {
 /// of the picture it may paint over, layers up to three places apart are
 /// swapped while a swap makes the file smaller. A cover of many commands
 /// (noise, diffusion) is left as it is, each try costing a whole cover,
-/// unless the search is thorough (a small picture).
+/// unless the search is thorough (a small picture): that one also moves each
+/// layer to every other place, and goes on while anything pays.
 void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
                   bool thorough, bool thoroughCover, std::vector<std::uint8_t>& order,
                   std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
-  constexpr int kPasses = 4;
-  constexpr std::size_t kReach = 3;
+  constexpr std::size_t kMostBytesToSearchWide = 60000;
+  // Every move and swap only for a small picture of a small file.
+  const bool wide = thorough && bestBytes <= kMostBytesToSearchWide;
+  const int passes = wide ? 16 : 4;
+  const std::size_t reach = wide ? order.size() : 3;
   // A small picture affords the search whatever its file's size.
   if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 3) return;
-  std::unordered_map<std::uint64_t, std::vector<Step>> cache;
-  for (int pass = 0; pass < kPasses; ++pass) {
+  LayerCovers covers(picture, thoroughCover);
+  const auto tryOrder = [&](const std::vector<std::uint8_t>& tried) {
+    const std::vector<Step> steps = CoverInLayers(picture, tried, covers);
+    if (!KeepIfSmaller(picture, steps, job, line, bestBytes, best)) return false;
+    order = tried;
+    return true;
+  };
+  for (int pass = 0; pass < passes; ++pass) {
     bool better = false;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-      for (std::size_t d = 1; d <= kReach && i + d < order.size(); ++d) {
+      for (std::size_t d = 1; d <= reach && i + d < order.size(); ++d) {
         std::vector<std::uint8_t> tried = order;
         std::swap(tried[i], tried[i + d]);
-        const std::vector<Step> steps = CoverInLayers(picture, tried, thoroughCover, &cache);
-        if (KeepIfSmaller(picture, steps, job, line, bestBytes, best)) {
-          order = tried;
-          better = true;
+        better = tryOrder(tried) || better;
+        if (!wide || d == 1) continue;
+        // Moved down, then up: the layers between shift by one place.
+        for (const bool down : {true, false}) {
+          tried = order;
+          const auto first = tried.begin() + static_cast<std::ptrdiff_t>(i);
+          const auto last = first + static_cast<std::ptrdiff_t>(d);
+          if (down) {
+            std::rotate(first, first + 1, last + 1);
+          } else {
+            std::rotate(first, last, last + 1);
+          }
+          better = tryOrder(tried) || better;
         }
       }
     }

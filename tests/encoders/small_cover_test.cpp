@@ -204,6 +204,31 @@ TEST(SmallCover, SmallPicturesTakeTheBestOrientationOfEachLayer) {
   }
 }
 
+// Small pictures that the plain search covers in more characters. Each case
+// fails when the step it names is left out of the search.
+TEST(SmallCover, SmallPicturesSearchFurther) {
+  struct Case {
+    const char* step;
+    std::vector<std::string> rows;
+    Texts texts;
+  };
+  const Case cases[] = {
+      {"a bar that later bars leave one pixel of its own becomes that pixel",
+       {"21123", "22233", "12121"},
+       {"|S0101", "|B00000402", "|S0103", "|B03000401", "|S0102", "|B00010201", "|c02", "|X0000",
+        "|X0300", "|X0102", "|X0302", "|=00000001"}},
+      {"a layer's bars are chosen from the covers of every orientation",
+       {"122", "212", "112", "111", "212"},
+       {"|S0101", "|B00000204", "|S0102", "|B02000202", "|c02", "|X0100", "|X0001", "|X0004",
+        "|X0204", "|=00000001"}},
+      {"a layer moves past two others",
+       {"1424", "2131", "3424", "1444"},
+       {"|S0101", "|B00000303", "|S0104", "|B01000300", "|B01020303", "|c02", "|X0200", "|X0001",
+        "|X0202", "|c03", "|X0201", "|X0002", "|=00000001"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cover(c.rows), c.texts) << c.step;
+}
+
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   platform::GraphicsSurface surface = OpenTestSurface();
   DrawRows(surface, {"1230", "3210", "0000"});
