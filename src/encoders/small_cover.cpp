@@ -142,16 +142,20 @@ class BitRows {
   [[nodiscard]] int Words() const { return words_; }
   [[nodiscard]] int Rows() const { return static_cast<int>(bits_.size()) / words_; }
 
-  /// Calls visit(x) for each set bit of row y among columns x0 .. x1.
+  /// Calls visit(x) for each set bit of row y among columns x0 .. x1, left
+  /// to right, until it returns false; false when it did.
   template <class Visit>
-  void ForEachSet(int y, int x0, int x1, Visit visit) const {
+  bool ForEachSet(int y, int x0, int x1, Visit visit) const {
     for (int index = x0 / 64; index <= x1 / 64; ++index) {
       const int base = index * 64;
       std::uint64_t word = bits_[static_cast<std::size_t>(y * words_ + index)];
       if (base < x0) word &= ~std::uint64_t{0} << (x0 - base);
       if (x1 - base < 63) word &= (std::uint64_t{2} << (x1 - base)) - 1;
-      for (; word != 0; word &= word - 1) visit(base + std::countr_zero(word));
+      for (; word != 0; word &= word - 1) {
+        if (!visit(base + std::countr_zero(word))) return false;
+      }
     }
+    return true;
   }
 
   /// Set bits among columns x .. x + count - 1 of row y.
@@ -374,19 +378,45 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
     keep(
         group, [](const Step&) { return 2; }, lines.emplace_back(), pixels);
   }
-  // The single pixels by colour, then the lines, each pattern's from the
-  // colour the one before ended with, round to the one below it.
+  // The single pixels of colours that no line has, by colour, then the
+  // lines. Next comes a pattern that has lines of the colour the ones before
+  // ended with, where one has, its lines from that colour round to the one
+  // below it. The other single pixels come with the first lines of their
+  // colour, under the same "|c".
   byRows();
-  steps.insert(steps.end(), pixels.begin(), pixels.end());
-  int colour = pixels.empty() ? 0 : pixels.back().colour;
-  for (std::vector<Step>& group : lines) {
-    if (group.empty()) continue;
+  std::erase_if(lines, [](const std::vector<Step>& group) { return group.empty(); });
+  std::array<bool, kColours> lined{};
+  for (const std::vector<Step>& group : lines) {
+    for (const Step& line : group) lined[line.colour] = true;
+  }
+  int colour = 0;
+  std::array<std::vector<Step>, kColours> waiting;
+  for (const Step& pixel : pixels) {
+    if (lined[pixel.colour]) {
+      waiting[pixel.colour].push_back(pixel);
+    } else {
+      steps.push_back(pixel);
+      colour = pixel.colour;
+    }
+  }
+  for (auto next = lines.begin(); next != lines.end(); ++next) {
+    const auto sameColour = std::find_if(next, lines.end(), [&](const std::vector<Step>& group) {
+      return std::any_of(group.begin(), group.end(),
+                         [&](const Step& line) { return line.colour == colour; });
+    });
+    if (sameColour != lines.end()) std::iter_swap(next, sameColour);
+    std::vector<Step>& group = *next;
     std::rotate(group.begin(),
                 std::find_if(group.begin(), group.end(),
                              [&](const Step& line) { return line.colour >= colour; }),
                 group.end());
     colour = group.back().colour;
-    steps.insert(steps.end(), group.begin(), group.end());
+    for (const Step& line : group) {
+      std::vector<Step>& alone = waiting[line.colour];
+      steps.insert(steps.end(), alone.begin(), alone.end());
+      alone.clear();
+      steps.push_back(line);
+    }
   }
 }
 
@@ -397,15 +427,17 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
 /// `painted` is all 0 on entry and on return, one count a pixel.
 void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::vector<Step>& bars,
                 std::vector<Step>& pixels) {
-  const std::size_t width = static_cast<std::size_t>(must.Words()) * 64;
-  painted.resize(static_cast<std::size_t>(must.Rows()) * width);
+  const int width = must.Words() * 64;
+  painted.resize(static_cast<std::size_t>(must.Rows()) * static_cast<std::size_t>(width));
   const auto at = [&](int x, int y) -> std::uint32_t& {
-    return painted[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    return painted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
   };
-  // Visits the pixels to paint under a bar.
+  // Visits the pixels to paint under a bar while visit returns true.
   const auto each = [&](const Step& bar, auto visit) {
-    for (int y = bar.y0; y <= bar.y1; ++y)
-      must.ForEachSet(y, bar.x0, bar.x1, [&](int x) { visit(x, y); });
+    for (int y = bar.y0; y <= bar.y1; ++y) {
+      if (!must.ForEachSet(y, bar.x0, bar.x1, [&](int x) { return visit(x, y); })) return;
+    }
   };
   std::vector<std::pair<int, std::size_t>> order;  // pixels to paint, bar
   order.reserve(bars.size());
@@ -414,6 +446,7 @@ void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::v
     each(bars[i], [&](int x, int y) {
       ++at(x, y);
       ++area;
+      return true;
     });
     order.emplace_back(area, i);
   }
@@ -431,13 +464,16 @@ void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::v
     int lastX = 0;
     int lastY = 0;
     each(bars[i], [&](int x, int y) {
-      if (at(x, y) != 1) return;
-      ++alone;
+      if (at(x, y) != 1) return true;
       lastX = x;
       lastY = y;
+      return ++alone < 2;
     });
     if (alone > 1) continue;
-    each(bars[i], [&](int x, int y) { --at(x, y); });
+    each(bars[i], [&](int x, int y) {
+      --at(x, y);
+      return true;
+    });
     dropped[i] = true;
     if (alone == 1) {
       ++at(lastX, lastY);
@@ -451,9 +487,34 @@ void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::v
     if (!dropped[i]) bars[kept++] = bars[i];
   }
   bars.resize(kept);
-  // Every pixel to paint now counts one.
-  for (const Step& bar : bars) each(bar, [&](int x, int y) { at(x, y) = 0; });
-  for (const Step& pixel : pixels) at(pixel.x0, pixel.y0) = 0;
+  // Only pixels to paint were counted.
+  for (int y = 0; y < must.Rows(); ++y) {
+    must.ForEachSet(y, 0, width - 1, [&](int x) {
+      at(x, y) = 0;
+      return true;
+    });
+  }
+}
+
+/// Widens a bar on each side while the row or column it would take is all
+/// open (the layer's own colour, or one a later layer paints over): a larger
+/// bar costs the same and may leave others needless.
+void GrowBar(BitRows& open, Step& bar) {
+  const int width = open.Words() * 64;
+  const int height = open.Rows();
+  const auto rowOpen = [&](int y) {
+    return open.Count(y, bar.x0, bar.x1 - bar.x0 + 1) == bar.x1 - bar.x0 + 1;
+  };
+  const auto columnOpen = [&](int x) {
+    for (int y = bar.y0; y <= bar.y1; ++y) {
+      if (open.Count(y, x, 1) == 0) return false;
+    }
+    return true;
+  };
+  while (bar.y0 > 0 && rowOpen(bar.y0 - 1)) --bar.y0;
+  while (bar.y1 + 1 < height && rowOpen(bar.y1 + 1)) ++bar.y1;
+  while (bar.x0 > 0 && columnOpen(bar.x0 - 1)) --bar.x0;
+  while (bar.x1 + 1 < width && columnOpen(bar.x1 + 1)) ++bar.x1;
 }
 
 /// What a picture's layers share: one row set per colour (and one of
@@ -469,7 +530,7 @@ struct LayerScratch {
 /// rectangles: from the first pixel still to paint, the rectangle of allowed
 /// pixels that paints the most such pixels.
 std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::uint32_t allowed,
-                             LayerScratch& scratch, bool prune) {
+                             LayerScratch& scratch) {
   const int width = picture.width;
   const int height = picture.height;
   if (scratch.ofColour.empty()) {
@@ -534,7 +595,8 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
       }
     }
   }
-  if (prune) PruneLayer(scratch.ofColour[colour], scratch.painted, bars, pixels);
+  for (Step& bar : bars) GrowBar(open, bar);
+  PruneLayer(scratch.ofColour[colour], scratch.painted, bars, pixels);
   // The single pixels follow, for the cover to pair with other layers' ones.
   bars.insert(bars.end(), pixels.begin(), pixels.end());
   return bars;
@@ -662,7 +724,7 @@ std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour,
 std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientation>& turns,
                                    std::uint8_t colour, std::uint32_t allowed,
                                    LayerScratch& scratch) {
-  std::vector<Step> best = CoverLayer(picture, colour, allowed, scratch, true);
+  std::vector<Step> best = CoverLayer(picture, colour, allowed, scratch);
   if (turns.empty()) return best;
   std::vector<Step> pool;
   const auto pick = [&](const std::vector<Step>& steps) {
@@ -671,10 +733,14 @@ std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientati
   };
   pick(best);
   for (Orientation& turn : turns) {
-    std::vector<Step> steps = CoverLayer(turn.picture, colour, allowed, turn.scratch, false);
+    std::vector<Step> steps = CoverLayer(turn.picture, colour, allowed, turn.scratch);
     for (Step& step : steps) turn.Back(picture, step);
     pick(steps);
+    if (LayerCost(steps) < LayerCost(best)) best.swap(steps);
   }
+  BitRows open(picture.width, picture.height);
+  open.Unite(scratch.ofColour, allowed);
+  for (Step& bar : pool) GrowBar(open, bar);
   std::vector<Step> chosen =
       CoverFromBars(scratch.ofColour[colour], colour, scratch.painted, std::move(pool));
   if (LayerCost(chosen) < LayerCost(best)) best.swap(chosen);
@@ -1101,19 +1167,19 @@ bool PastedEnough(const Picture& working) {
 /// of the picture it may paint over, layers up to three places apart are
 /// swapped while a swap makes the file smaller. A cover of many commands
 /// (noise, diffusion) is left as it is, each try costing a whole cover,
-/// unless the search is thorough (a small picture): that one also moves each
-/// layer to every other place, and goes on while anything pays.
+/// unless the search is thorough (a small picture). A thorough search of a
+/// small file first tries, once, every swap and every move of a layer to
+/// another place.
 void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineState line,
                   bool thorough, bool thoroughCover, std::vector<std::uint8_t>& order,
                   std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   constexpr std::size_t kMostBytesToSearchWide = 60000;
-  // Every move and swap only for a small picture of a small file.
-  const bool wide = thorough && bestBytes <= kMostBytesToSearchWide;
-  const int passes = wide ? 16 : 4;
-  const std::size_t reach = wide ? order.size() : 3;
+  constexpr int kPasses = 4;
+  constexpr std::size_t kReach = 3;
   // A small picture affords the search whatever its file's size.
   if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 3) return;
+  const bool wide = thorough && bestBytes <= kMostBytesToSearchWide;
   LayerCovers covers(picture, thoroughCover);
   const auto tryOrder = [&](const std::vector<std::uint8_t>& tried) {
     const std::vector<Step> steps = CoverInLayers(picture, tried, covers);
@@ -1121,14 +1187,16 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
     order = tried;
     return true;
   };
-  for (int pass = 0; pass < passes; ++pass) {
+  for (int pass = 0; pass < kPasses + (wide ? 1 : 0); ++pass) {
+    const bool widePass = wide && pass == 0;
     bool better = false;
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-      for (std::size_t d = 1; d <= reach && i + d < order.size(); ++d) {
+      for (std::size_t d = 1; d <= (widePass ? order.size() : kReach) && i + d < order.size();
+           ++d) {
         std::vector<std::uint8_t> tried = order;
         std::swap(tried[i], tried[i + d]);
         better = tryOrder(tried) || better;
-        if (!wide || d == 1) continue;
+        if (!widePass || d == 1) continue;
         // Moved down, then up: the layers between shift by one place.
         for (const bool down : {true, false}) {
           tried = order;
