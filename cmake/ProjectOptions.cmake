@@ -12,8 +12,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 if(MOSSLET_SANITIZE)
+  # -O1, as sanitizer builds usually are: unoptimised, the smallest-file
+  # search of the round trips takes minutes a picture. Assertions stay on.
   target_compile_options(mosslet_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(mosslet_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -147,15 +147,36 @@ class BitRows {
   template <class Visit>
   bool ForEachSet(int y, int x0, int x1, Visit visit) const {
     for (int index = x0 / 64; index <= x1 / 64; ++index) {
-      const int base = index * 64;
-      std::uint64_t word = bits_[static_cast<std::size_t>(y * words_ + index)];
-      if (base < x0) word &= ~std::uint64_t{0} << (x0 - base);
-      if (x1 - base < 63) word &= (std::uint64_t{2} << (x1 - base)) - 1;
-      for (; word != 0; word &= word - 1) {
-        if (!visit(base + std::countr_zero(word))) return false;
+      for (std::uint64_t word = Masked(y, index, x0, x1); word != 0; word &= word - 1) {
+        if (!visit(index * 64 + std::countr_zero(word))) return false;
       }
     }
     return true;
+  }
+
+  /// Word `index` of row y, only its bits among columns x0 .. x1.
+  [[nodiscard]] std::uint64_t Masked(int y, int index, int x0, int x1) const {
+    const int base = index * 64;
+    std::uint64_t word = bits_[static_cast<std::size_t>(y * words_ + index)];
+    if (base < x0) word &= ~std::uint64_t{0} << (x0 - base);
+    if (x1 - base < 63) word &= (std::uint64_t{2} << (x1 - base)) - 1;
+    return word;
+  }
+
+  /// Set bits of row y among columns x0 .. x1.
+  [[nodiscard]] int CountIn(int y, int x0, int x1) const {
+    int total = 0;
+    for (int index = x0 / 64; index <= x1 / 64; ++index) total += Ones(Masked(y, index, x0, x1));
+    return total;
+  }
+
+  void Fill(int y, int x, int count) {
+    ForRange(y, x, count, [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
+  }
+
+  /// Clears every bit that `other`, of the same size, has clear.
+  void Intersect(const BitRows& other) {
+    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
   }
 
   /// Set bits among columns x .. x + count - 1 of row y.
@@ -228,6 +249,15 @@ class BitRows {
   std::vector<std::uint64_t> bits_;
 };
 
+/// What the layers' single pixels' lines must save to be drawn: more than
+/// the "|=" of their pattern, and, for the lines of one colour, more than a
+/// "|c". Lines of one colour often share their "|c" with others, so a
+/// thorough search also tries lower bars.
+struct Pairing {
+  int patternCost = 10;
+  int colourCost = 4;
+};
+
 /// Appends the layers' single pixels, of any colours, three or four at a
 /// time where they lie on one row or column within 16 pixels, or two at a
 /// time at most 15 apart: one line whose pattern has a 1-bit at each of them
@@ -237,10 +267,11 @@ class BitRows {
 /// grouped by pattern, so that each pattern is set once, and within it by
 /// colour. A pattern is used only where its lines save more than its "|=" and
 /// the colour changes they bring.
-void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t mostInLine) {
+void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t mostInLine,
+                Pairing pairing) {
   constexpr int kLongest = 15;
-  constexpr int kPatternCost = 10;  // the "|=" of a pattern
-  constexpr int kColourCost = 4;    // a "|c" where the colour changes
+  const int kPatternCost = pairing.patternCost;
+  const int kColourCost = pairing.colourCost;
   // By colour, then row and column, or column and row: three stable passes
   // of a counting sort, the last key first (coordinates lie in 0..1295).
   std::vector<Step> buffer;
@@ -420,66 +451,137 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
   }
 }
 
+/// How many of a layer's bars paint each of its pixels, 0 to 63 in six bit
+/// planes, a word of 64 pixels at a time, and which were counted past 63.
+class PaintCounts {
+ public:
+  explicit PaintCounts(const BitRows& must)
+      : must_(must),
+        planes_(8, BitRows(must.Words() * 64, must.Rows())),
+        over_(must.Words() * 64, must.Rows()) {}
+
+  void Add(const Step& bar) {
+    ForWords(bar, [&](int y, int index, std::uint64_t mask) {
+      std::uint64_t carry = mask;
+      for (BitRows& plane : planes_) {
+        std::uint64_t& word = plane.Word(y, index);
+        const std::uint64_t next = word & carry;
+        word ^= carry;
+        carry = next;
+      }
+      over_.Word(y, index) |= carry;
+      return true;
+    });
+  }
+
+  /// Pixels counted past 63 keep their count.
+  void Remove(const Step& bar) {
+    ForWords(bar, [&](int y, int index, std::uint64_t mask) {
+      std::uint64_t borrow = mask & ~over_.Word(y, index);
+      for (BitRows& plane : planes_) {
+        std::uint64_t& word = plane.Word(y, index);
+        const std::uint64_t next = ~word & borrow;
+        word ^= borrow;
+        borrow = next;
+      }
+      return true;
+    });
+  }
+
+  /// The bar's pixels that it alone paints, counted up to 2 (2 as well when
+  /// it paints a pixel counted past 63, whose count is not known), and where
+  /// the first is.
+  int Alone(const Step& bar, int& x, int& y) {
+    int alone = 0;
+    ForWords(bar, [&](int row, int index, std::uint64_t mask) {
+      if ((over_.Word(row, index) & mask) != 0) {
+        alone = 2;
+        return false;
+      }
+      std::uint64_t ones = mask & planes_[0].Word(row, index);
+      for (std::size_t p = 1; p < planes_.size(); ++p) ones &= ~planes_[p].Word(row, index);
+      if (ones == 0) return true;
+      if (alone == 0) {
+        x = index * 64 + std::countr_zero(ones);
+        y = row;
+      }
+      alone += Ones(ones);
+      return alone < 2;
+    });
+    return std::min(alone, 2);
+  }
+
+  /// True when the pixel is counted twice or more.
+  [[nodiscard]] bool Twice(int x, int y) {
+    const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+    std::uint64_t more = over_.Word(y, x / 64);
+    for (std::size_t p = 1; p < planes_.size(); ++p) more |= planes_[p].Word(y, x / 64);
+    return (more & bit) != 0;
+  }
+
+ private:
+  /// Calls visit(y, index, mask) for each word of the bar's pixels to paint
+  /// while it returns true.
+  template <class Visit>
+  void ForWords(const Step& bar, Visit visit) {
+    for (int y = bar.y0; y <= bar.y1; ++y) {
+      for (int index = bar.x0 / 64; index <= bar.x1 / 64; ++index) {
+        const std::uint64_t mask = must_.Masked(y, index, bar.x0, bar.x1);
+        if (mask != 0 && !visit(y, index, mask)) return;
+      }
+    }
+  }
+
+  const BitRows& must_;
+  std::vector<BitRows> planes_;
+  BitRows over_;
+};
+
 /// A greedy bar may paint over pixels of its own colour that an earlier bar
 /// already took, so an earlier bar can end up painting nothing that another
 /// does not. Such bars and pixels are dropped, the bars that paint fewest
 /// first, and a bar left with one pixel to itself becomes that pixel.
-/// `painted` is all 0 on entry and on return, one count a pixel.
-void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::vector<Step>& bars,
-                std::vector<Step>& pixels) {
-  const int width = must.Words() * 64;
-  painted.resize(static_cast<std::size_t>(must.Rows()) * static_cast<std::size_t>(width));
-  const auto at = [&](int x, int y) -> std::uint32_t& {
-    return painted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)];
-  };
-  // Visits the pixels to paint under a bar while visit returns true.
-  const auto each = [&](const Step& bar, auto visit) {
-    for (int y = bar.y0; y <= bar.y1; ++y) {
-      if (!must.ForEachSet(y, bar.x0, bar.x1, [&](int x) { return visit(x, y); })) return;
-    }
-  };
+void PruneLayer(const BitRows& must, std::vector<Step>& bars, std::vector<Step>& pixels) {
+  // Grown bars often grow into the same one.
+  const auto corners = [](const Step& bar) { return std::tie(bar.y0, bar.x0, bar.y1, bar.x1); };
+  std::sort(bars.begin(), bars.end(),
+            [&](const Step& a, const Step& b) { return corners(a) < corners(b); });
+  bars.erase(std::unique(bars.begin(), bars.end(),
+                         [&](const Step& a, const Step& b) { return corners(a) == corners(b); }),
+             bars.end());
+  PaintCounts counts(must);
   std::vector<std::pair<int, std::size_t>> order;  // pixels to paint, bar
   order.reserve(bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Step& bar = bars[i];
+    counts.Add(bar);
     int area = 0;
-    each(bars[i], [&](int x, int y) {
-      ++at(x, y);
-      ++area;
-      return true;
-    });
+    for (int y = bar.y0; y <= bar.y1; ++y) area += must.CountIn(y, bar.x0, bar.x1);
     order.emplace_back(area, i);
   }
-  for (const Step& pixel : pixels) ++at(pixel.x0, pixel.y0);
+  // A single pixel that a bar paints is not needed; the bar counts it.
   std::erase_if(pixels, [&](const Step& pixel) {
-    if (at(pixel.x0, pixel.y0) < 2) return false;
-    --at(pixel.x0, pixel.y0);
+    counts.Add(pixel);
+    if (!counts.Twice(pixel.x0, pixel.y0)) return false;
+    counts.Remove(pixel);
     return true;
   });
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<bool> dropped(bars.size(), false);
   for (const auto& [area, i] : order) {
-    int alone = 0;
-    int lastX = 0;
-    int lastY = 0;
-    each(bars[i], [&](int x, int y) {
-      if (at(x, y) != 1) return true;
-      lastX = x;
-      lastY = y;
-      return ++alone < 2;
-    });
+    int x = 0;
+    int y = 0;
+    const int alone = counts.Alone(bars[i], x, y);
     if (alone > 1) continue;
-    each(bars[i], [&](int x, int y) {
-      --at(x, y);
-      return true;
-    });
+    counts.Remove(bars[i]);
     dropped[i] = true;
     if (alone == 1) {
-      ++at(lastX, lastY);
-      const auto x0 = static_cast<std::int16_t>(lastX);
-      const auto y0 = static_cast<std::int16_t>(lastY);
-      pixels.push_back({Step::Kind::kPixel, bars[i].colour, x0, y0, x0, y0});
+      const Step pixel{Step::Kind::kPixel,           bars[i].colour,
+                       static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                       static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+      counts.Add(pixel);
+      pixels.push_back(pixel);
     }
   }
   std::size_t kept = 0;
@@ -487,13 +589,6 @@ void PruneLayer(const BitRows& must, std::vector<std::uint32_t>& painted, std::v
     if (!dropped[i]) bars[kept++] = bars[i];
   }
   bars.resize(kept);
-  // Only pixels to paint were counted.
-  for (int y = 0; y < must.Rows(); ++y) {
-    must.ForEachSet(y, 0, width - 1, [&](int x) {
-      at(x, y) = 0;
-      return true;
-    });
-  }
 }
 
 /// Widens a bar on each side while the row or column it would take is all
@@ -521,7 +616,6 @@ void GrowBar(BitRows& open, Step& bar) {
 /// pasted pixels), made at the first layer that needs them.
 struct LayerScratch {
   std::vector<BitRows> ofColour;
-  std::vector<std::uint32_t> painted;  // all 0 between layers
 };
 
 /// The steps of one layer: every pixel of `colour`, and any pixel whose
@@ -596,7 +690,7 @@ std::vector<Step> CoverLayer(const Picture& picture, std::uint8_t colour, std::u
     }
   }
   for (Step& bar : bars) GrowBar(open, bar);
-  PruneLayer(scratch.ofColour[colour], scratch.painted, bars, pixels);
+  PruneLayer(scratch.ofColour[colour], bars, pixels);
   // The single pixels follow, for the cover to pair with other layers' ones.
   bars.insert(bars.end(), pixels.begin(), pixels.end());
   return bars;
@@ -669,8 +763,7 @@ std::size_t LayerCost(const std::vector<Step>& steps) {
 /// which takes its bars in the order its own search met them): the bar that
 /// paints the most pixels still to paint first, as long as it paints two or
 /// more; what is left, pixel by pixel.
-std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour,
-                                std::vector<std::uint32_t>& painted, std::vector<Step> pool) {
+std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour, std::vector<Step> pool) {
   BitRows left = must;
   std::sort(pool.begin(), pool.end(), [](const Step& a, const Step& b) {
     return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
@@ -714,7 +807,7 @@ std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour,
       }
     }
   }
-  PruneLayer(must, painted, bars, pixels);
+  PruneLayer(must, bars, pixels);
   bars.insert(bars.end(), pixels.begin(), pixels.end());
   return bars;
 }
@@ -741,8 +834,7 @@ std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientati
   BitRows open(picture.width, picture.height);
   open.Unite(scratch.ofColour, allowed);
   for (Step& bar : pool) GrowBar(open, bar);
-  std::vector<Step> chosen =
-      CoverFromBars(scratch.ofColour[colour], colour, scratch.painted, std::move(pool));
+  std::vector<Step> chosen = CoverFromBars(scratch.ofColour[colour], colour, std::move(pool));
   if (LayerCost(chosen) < LayerCost(best)) best.swap(chosen);
   return best;
 }
@@ -786,7 +878,7 @@ class LayerCovers {
 /// Covers the picture in layers of the colours in `order` (each present
 /// colour once, the first the base layer), from `covers` of that picture.
 std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order,
-                                LayerCovers& covers) {
+                                LayerCovers& covers, Pairing pairing = {}) {
   std::vector<Step> steps;
   if (order.empty()) return steps;
   if (order[0] != 0) {
@@ -800,15 +892,15 @@ std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::u
   }
   // Lines of more pixels leave fewer pairs and triples, which share their
   // patterns more often; a thorough cover is tried with them too.
-  PairPixels(std::move(pixels), steps, covers.Thorough() ? 8 : 4);
+  PairPixels(std::move(pixels), steps, covers.Thorough() ? 8 : 4, pairing);
   return steps;
 }
 
 /// The same, for one cover of a picture.
 std::vector<Step> CoverInLayers(const Picture& picture, const std::vector<std::uint8_t>& order,
-                                bool thorough) {
+                                bool thorough, Pairing pairing = {}) {
   LayerCovers covers(picture, thorough);
-  return CoverInLayers(picture, order, covers);
+  return CoverInLayers(picture, order, covers, pairing);
 }
 
 /// True when the steps, drawn on a screen of colour 0, give the picture.
@@ -1224,7 +1316,7 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
 /// repeat.
 void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::LineState line,
                       int screenRight, int screenBottom, const std::vector<std::uint8_t>& order,
-                      bool thoroughCover, std::size_t& bestBytes, TextLog& best) {
+                      bool thoroughCover, Pairing pairing, std::size_t& bestBytes, TextLog& best) {
   constexpr std::size_t kMostBytesToSearch = 40000;
   if (bestBytes > kMostBytesToSearch) return;
   detail::ShiftedRepeats repeats(picture, screenRight, screenBottom);
@@ -1232,7 +1324,7 @@ void TryShiftedPastes(const Picture& picture, const EncodeJob& job, detail::Line
     Picture working;
     const std::vector<Step> pastes = repeats.Plan(corners, sideBySide, working);
     if (pastes.empty()) continue;
-    std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
+    std::vector<Step> steps = CoverInLayers(working, order, thoroughCover, pairing);
     steps.insert(steps.end(), pastes.begin(), pastes.end());
     KeepIfSmaller(picture, steps, job, line, bestBytes, best);
   }
@@ -1275,6 +1367,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
   std::size_t bytesBefore = 0;
   std::vector<std::uint8_t> bestOrder;
   bool bestThorough = false;
+  Pairing bestPairing;
   // Blocks that would paste less than a fiftieth of the picture are not worth
   // a cover; where few cells repeat, no plan of blocks can paste more.
   const bool cellsRepeat =
@@ -1302,7 +1395,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
       for (const bool thoroughCover : {false, true}) {
         if (thoroughCover && !thorough) continue;
         if (!sizes.empty() && thoroughCover != bestThorough) continue;
-        std::vector<Step> steps = CoverInLayers(working, order, thoroughCover);
+        std::vector<Step> steps = CoverInLayers(working, order, thoroughCover, bestPairing);
         steps.insert(steps.end(), tiles.begin(), tiles.end());
         if (KeepIfSmaller(picture, steps, job, line, bestBytes, best)) {
           if (sizes.empty()) {
@@ -1314,6 +1407,14 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
     }
     if (sizes.empty() && !bestOrder.empty()) {
       ImproveOrder(picture, job, line, thorough, bestThorough, bestOrder, bestBytes, best);
+      // Then lower bars for the lines of single pixels.
+      for (const Pairing pairing : {Pairing{8, 4}, Pairing{10, 2}, Pairing{8, 2}}) {
+        if (!thorough) break;
+        if (KeepIfSmaller(picture, CoverInLayers(picture, bestOrder, bestThorough, pairing), job,
+                          line, bestBytes, best)) {
+          bestPairing = pairing;
+        }
+      }
     }
     if (sizes.empty()) untiledBytes = bestBytes;
   }
@@ -1323,7 +1424,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
     Picture working;
     std::vector<Step> copies = detail::PlanMatches(picture, screenRight, screenBottom, working);
     if (!copies.empty() && PastedEnough(working)) {
-      std::vector<Step> steps = CoverInLayers(working, bestOrder, bestThorough);
+      std::vector<Step> steps = CoverInLayers(working, bestOrder, bestThorough, bestPairing);
       steps.insert(steps.end(), copies.begin(), copies.end());
       KeepIfSmaller(picture, steps, job, line, bestBytes, best);
     }
@@ -1331,7 +1432,7 @@ TextLog CoverTextsWith(const EncodeJob& job, const detail::Extent& extent, detai
   // Pictures of repeated cells have had their pastes.
   if (!bestOrder.empty() && bestBytes == untiledBytes) {
     TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough,
-                     bestBytes, best);
+                     bestPairing, bestBytes, best);
   }
   return best;
 }

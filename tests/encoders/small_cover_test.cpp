@@ -227,6 +227,19 @@ TEST(SmallCover, SmallPicturesSearchFurther) {
         "|X0202", "|c03", "|X0201", "|X0002", "|=00000001"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Cover(c.rows), c.texts) << c.step;
+
+  // Three pixels of 2 and three of 3 in the same pattern, and a pixel of
+  // each colour elsewhere: each colour's single pixel and line share a "|c",
+  // so the two lines pay for their "|=".
+  std::vector<std::string> rows(12, std::string(40, '1'));
+  for (const std::size_t x : {0, 3, 6}) {
+    rows[0][x] = '2';
+    rows[4][x] = '3';
+  }
+  rows[8][30] = '2';
+  rows[11][20] = '3';
+  EXPECT_EQ(Cover(rows), (Texts{"|S0101", "|B0000130B", "|c02", "|X0U08", "|=04002101",
+                                "|L00000600", "|c03", "|X0K0B", "|L00040604", "|=00000001"}));
 }
 
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
