@@ -142,18 +142,6 @@ class BitRows {
   [[nodiscard]] int Words() const { return words_; }
   [[nodiscard]] int Rows() const { return static_cast<int>(bits_.size()) / words_; }
 
-  /// Calls visit(x) for each set bit of row y among columns x0 .. x1, left
-  /// to right, until it returns false; false when it did.
-  template <class Visit>
-  bool ForEachSet(int y, int x0, int x1, Visit visit) const {
-    for (int index = x0 / 64; index <= x1 / 64; ++index) {
-      for (std::uint64_t word = Masked(y, index, x0, x1); word != 0; word &= word - 1) {
-        if (!visit(index * 64 + std::countr_zero(word))) return false;
-      }
-    }
-    return true;
-  }
-
   /// Word `index` of row y, only its bits among columns x0 .. x1.
   [[nodiscard]] std::uint64_t Masked(int y, int index, int x0, int x1) const {
     const int base = index * 64;
@@ -168,15 +156,6 @@ class BitRows {
     int total = 0;
     for (int index = x0 / 64; index <= x1 / 64; ++index) total += Ones(Masked(y, index, x0, x1));
     return total;
-  }
-
-  void Fill(int y, int x, int count) {
-    ForRange(y, x, count, [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
-  }
-
-  /// Clears every bit that `other`, of the same size, has clear.
-  void Intersect(const BitRows& other) {
-    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
   }
 
   /// Set bits among columns x .. x + count - 1 of row y.
@@ -270,8 +249,6 @@ struct Pairing {
 void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t mostInLine,
                 Pairing pairing) {
   constexpr int kLongest = 15;
-  const int kPatternCost = pairing.patternCost;
-  const int kColourCost = pairing.colourCost;
   // By colour, then row and column, or column and row: three stable passes
   // of a counting sort, the last key first (coordinates lie in 0..1295).
   std::vector<Step> buffer;
@@ -313,13 +290,13 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
       int saved = 0;
       for (; end < lines.size() && lines[end].colour == lines[i].colour; ++end)
         saved += saving(lines[end]);
-      if (saved > kColourCost) {
-        total += saved - kColourCost;
+      if (saved > pairing.colourCost) {
+        total += saved - pairing.colourCost;
         groups.emplace_back(i, end);
       }
       i = end;
     }
-    const bool pays = total > kPatternCost;
+    const bool pays = total > pairing.patternCost;
     std::size_t next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       while (next < groups.size() && groups[next].second <= i) ++next;
@@ -451,8 +428,9 @@ void PairPixels(std::vector<Step> pixels, std::vector<Step>& steps, std::size_t 
   }
 }
 
-/// How many of a layer's bars paint each of its pixels, 0 to 63 in six bit
-/// planes, a word of 64 pixels at a time, and which were counted past 63.
+/// How many of a layer's bars paint each of its pixels, 0 to 255 in eight
+/// bit planes, a word of 64 pixels at a time, and which were counted past
+/// 255. Bars widened as far as they go overlap less than that on any screen.
 class PaintCounts {
  public:
   explicit PaintCounts(const BitRows& must)
@@ -474,7 +452,7 @@ class PaintCounts {
     });
   }
 
-  /// Pixels counted past 63 keep their count.
+  /// Pixels counted past 255 keep their count.
   void Remove(const Step& bar) {
     ForWords(bar, [&](int y, int index, std::uint64_t mask) {
       std::uint64_t borrow = mask & ~over_.Word(y, index);
@@ -489,7 +467,7 @@ class PaintCounts {
   }
 
   /// The bar's pixels that it alone paints, counted up to 2 (2 as well when
-  /// it paints a pixel counted past 63, whose count is not known), and where
+  /// it paints a pixel counted past 255, whose count is not known), and where
   /// the first is.
   int Alone(const Step& bar, int& x, int& y) {
     int alone = 0;
@@ -537,18 +515,23 @@ class PaintCounts {
   BitRows over_;
 };
 
-/// A greedy bar may paint over pixels of its own colour that an earlier bar
-/// already took, so an earlier bar can end up painting nothing that another
-/// does not. Such bars and pixels are dropped, the bars that paint fewest
-/// first, and a bar left with one pixel to itself becomes that pixel.
-void PruneLayer(const BitRows& must, std::vector<Step>& bars, std::vector<Step>& pixels) {
-  // Grown bars often grow into the same one.
+/// Sorts one layer's bars by their corners and keeps each bar once.
+void DropRepeatedBars(std::vector<Step>& bars) {
   const auto corners = [](const Step& bar) { return std::tie(bar.y0, bar.x0, bar.y1, bar.x1); };
   std::sort(bars.begin(), bars.end(),
             [&](const Step& a, const Step& b) { return corners(a) < corners(b); });
   bars.erase(std::unique(bars.begin(), bars.end(),
                          [&](const Step& a, const Step& b) { return corners(a) == corners(b); }),
              bars.end());
+}
+
+/// A greedy bar may paint over pixels of its own colour that an earlier bar
+/// already took, so an earlier bar can end up painting nothing that another
+/// does not. Such bars and pixels are dropped, the bars that paint fewest
+/// first, and a bar left with one pixel to itself becomes that pixel.
+void PruneLayer(const BitRows& must, std::vector<Step>& bars, std::vector<Step>& pixels) {
+  // Widened bars often widen into the same one.
+  DropRepeatedBars(bars);
   PaintCounts counts(must);
   std::vector<std::pair<int, std::size_t>> order;  // pixels to paint, bar
   order.reserve(bars.size());
@@ -760,20 +743,13 @@ std::size_t LayerCost(const std::vector<Step>& steps) {
 }
 
 /// A cover chosen from the bars of other covers of the same layer (each of
-/// which takes its bars in the order its own search met them): the bar that
+/// which takes its bars in the order its own search met them, all widened as
+/// far as they go): the bar that
 /// paints the most pixels still to paint first, as long as it paints two or
 /// more; what is left, pixel by pixel.
 std::vector<Step> CoverFromBars(const BitRows& must, std::uint8_t colour, std::vector<Step> pool) {
   BitRows left = must;
-  std::sort(pool.begin(), pool.end(), [](const Step& a, const Step& b) {
-    return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
-  });
-  pool.erase(std::unique(pool.begin(), pool.end(),
-                         [](const Step& a, const Step& b) {
-                           return std::tie(a.y0, a.x0, a.y1, a.x1) ==
-                                  std::tie(b.y0, b.x0, b.y1, b.x1);
-                         }),
-             pool.end());
+  DropRepeatedBars(pool);
   const auto gainOf = [&](const Step& bar) {
     int gain = 0;
     for (int y = bar.y0; y <= bar.y1; ++y) gain += left.Count(y, bar.x0, bar.x1 - bar.x0 + 1);
@@ -831,9 +807,6 @@ std::vector<Step> CoverLayerTurned(const Picture& picture, std::vector<Orientati
     pick(steps);
     if (LayerCost(steps) < LayerCost(best)) best.swap(steps);
   }
-  BitRows open(picture.width, picture.height);
-  open.Unite(scratch.ofColour, allowed);
-  for (Step& bar : pool) GrowBar(open, bar);
   std::vector<Step> chosen = CoverFromBars(scratch.ofColour[colour], colour, std::move(pool));
   if (LayerCost(chosen) < LayerCost(best)) best.swap(chosen);
   return best;

@@ -26,6 +26,15 @@ constexpr int kCell = 4;
 // The recent cells of a kind tried as a rectangle's source, newest first:
 // older ones seldom match further.
 constexpr std::size_t kCandidates = 32;
+
+/// The pixels of a block of at most sixteen, four bits each, row by row: a
+/// key that two blocks of one size share only when they are the same.
+std::uint64_t CellKey(const Picture& picture, int x0, int y0, int width, int height) {
+  std::uint64_t key = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) key = key << 4 | picture.At(x, y);
+  return key;
+}
 // A rectangle costs a copy and a paste (22 characters), a lone cell's paste
 // 10, so a rectangle must put right three cells.
 constexpr int kCellsToPay = 3;
@@ -107,12 +116,9 @@ Cells SortCells(const Picture& picture, int width, int height) {
             partHeight > cellHeight) {
           continue;
         }
-        // At most sixteen pixels of four bits make the key.
-        std::uint64_t key = 0;
-        for (int y = y0; y < y0 + partHeight; ++y)
-          for (int x = x0; x < x0 + partWidth; ++x) key = key << 4 | picture.At(x, y);
         const auto [where, added] =
-            kinds[s].try_emplace(key, static_cast<int>(cells.shapeOfKind.size()));
+            kinds[s].try_emplace(CellKey(picture, x0, y0, partWidth, partHeight),
+                                 static_cast<int>(cells.shapeOfKind.size()));
         if (added) cells.shapeOfKind.push_back(static_cast<std::uint8_t>(s));
         cells.part[s][at] = where->second;
       }
@@ -351,11 +357,7 @@ std::size_t RepeatedCellPixels(const Picture& picture, int screenRight, int scre
   std::unordered_map<std::uint64_t, int> seen;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      std::uint64_t key = 0;
-      for (int y = row * kCell; y < (row + 1) * kCell; ++y)
-        for (int x = column * kCell; x < (column + 1) * kCell; ++x)
-          key = key << 4 | picture.At(x, y);
-      ++seen[key];
+      ++seen[CellKey(picture, column * kCell, row * kCell, kCell, kCell)];
     }
   }
   std::size_t repeated = 0;

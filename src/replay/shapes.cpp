@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -165,7 +166,7 @@ std::vector<Point> QuadrantRim(int a, int b) {
 double RimAngle(int x, int yUp, int a, int b) {
   if (x == 0 && yUp == 0) return 0;
   const double scaledY = b > 0 ? static_cast<double>(yUp) * a / b : yUp;
-  double degrees = std::atan2(scaledY, static_cast<double>(x)) * 180.0 / 3.14159265358979323846;
+  double degrees = std::atan2(scaledY, static_cast<double>(x)) * 180.0 / std::numbers::pi;
   if (degrees < 0) degrees += 360;
   return degrees;
 }
@@ -230,7 +231,7 @@ int SineQ16(int degrees) {
     std::array<int, 91> t{};
     for (int d = 0; d <= 90; ++d)
       t[static_cast<std::size_t>(d)] =
-          static_cast<int>(std::floor(std::sin(d * 3.14159265358979323846 / 180.0) * 65536 + 1e-6));
+          static_cast<int>(std::floor(std::sin(d * std::numbers::pi / 180.0) * 65536 + 1e-6));
     return t;
   }();
   degrees %= 360;
@@ -290,7 +291,7 @@ double ArcLimit(const Curve& c, const std::vector<Point>& quadrant, int degrees,
       py += 1e-6;
     }
   }
-  double angle = std::atan2(py * c.a / c.b, px) * 180.0 / 3.14159265358979323846;
+  double angle = std::atan2(py * c.a / c.b, px) * 180.0 / std::numbers::pi;
   if (angle < 0) angle += 360;
   return angle + 360 * std::round((degrees - angle) / 360);
 }
