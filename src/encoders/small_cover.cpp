@@ -1179,10 +1179,42 @@ std::vector<std::uint8_t> CheapestLayersFirst(const Picture& picture,
   return order;
 }
 
+/// The colour of at least half the picture's edge pixels, or -1: the
+/// background that shapes stand on, even where a shape is larger than it.
+int EdgeColour(const Picture& picture) {
+  std::array<std::uint32_t, kColours> counts{};
+  std::uint32_t edge = 0;
+  const auto count = [&](int x, int y) {
+    ++counts[picture.At(x, y)];
+    ++edge;
+  };
+  for (int x = 0; x < picture.width; ++x) {
+    count(x, 0);
+    if (picture.height > 1) count(x, picture.height - 1);
+  }
+  for (int y = 1; y + 1 < picture.height; ++y) {
+    count(0, y);
+    if (picture.width > 1) count(picture.width - 1, y);
+  }
+  const auto most = std::max_element(counts.begin(), counts.end());
+  return 2 * *most >= edge ? static_cast<int>(most - counts.begin()) : -1;
+}
+
+/// The others after `base`, from the most frequent down.
+std::vector<std::uint8_t> OnBase(std::uint8_t base, const std::vector<std::uint8_t>& byCount) {
+  std::vector<std::uint8_t> order{base};
+  for (const std::uint8_t c : byCount) {
+    if (c != base) order.push_back(c);
+  }
+  return order;
+}
+
 /// The layer orders worth trying: the most frequent colour as the base, then
-/// the others from the most frequent down, or the cheapest first; and, when
-/// colour 0 is about as common, colour 0 as a base that costs nothing, then
-/// the others from the most frequent down.
+/// the others from the most frequent down, or the cheapest first; when most
+/// of the picture's edge is another colour (a disc larger than the ground it
+/// stands on, whose corners as a later layer would take a bar a step each),
+/// that colour as the base; and, when colour 0 is about as common, colour 0
+/// as a base that costs nothing.
 std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   std::array<std::uint32_t, kColours> counts{};
   for (const std::uint8_t pixel : picture.pixels) ++counts[pixel];
@@ -1196,14 +1228,14 @@ std::vector<std::vector<std::uint8_t>> LayerOrders(const Picture& picture) {
   // The same order twice would cost a second cover for nothing.
   std::vector<std::uint8_t> cheapest = CheapestLayersFirst(picture, byCount);
   if (cheapest != byCount) orders.push_back(std::move(cheapest));
+  const int edge = EdgeColour(picture);
+  if (edge >= 0 && edge != byCount[0]) {
+    orders.push_back(OnBase(static_cast<std::uint8_t>(edge), byCount));
+  }
   // Colour 0 as the base pays only where it is about as common as the most
   // frequent colour.
-  if (counts[0] != 0 && byCount[0] != 0 && 2 * counts[0] >= counts[byCount[0]]) {
-    std::vector<std::uint8_t> zeroFirst{0};
-    for (const std::uint8_t c : byCount) {
-      if (c != 0) zeroFirst.push_back(c);
-    }
-    orders.push_back(std::move(zeroFirst));
+  if (edge != 0 && counts[0] != 0 && byCount[0] != 0 && 2 * counts[0] >= counts[byCount[0]]) {
+    orders.push_back(OnBase(0, byCount));
   }
   return orders;
 }
@@ -1243,7 +1275,7 @@ void ImproveOrder(const Picture& picture, const EncodeJob& job, detail::LineStat
   constexpr int kPasses = 4;
   constexpr std::size_t kReach = 3;
   // A small picture affords the search whatever its file's size.
-  if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 3) return;
+  if ((!thorough && bestBytes > kMostBytesToSearch) || order.size() < 2) return;
   const bool wide = thorough && bestBytes <= kMostBytesToSearchWide;
   LayerCovers covers(picture, thoroughCover);
   const auto tryOrder = [&](const std::vector<std::uint8_t>& tried) {

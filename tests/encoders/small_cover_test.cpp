@@ -217,10 +217,18 @@ TEST(SmallCover, SmallPicturesSearchFurther) {
        {"21123", "22233", "12121"},
        {"|S0101", "|B00000402", "|S0103", "|B03000401", "|S0102", "|B00010201", "|c02", "|X0000",
         "|X0300", "|X0102", "|X0302", "|=00000001"}},
+      // A corner of the 70 x 46 rose.
       {"a layer's bars are chosen from the covers of every orientation",
-       {"122", "212", "112", "111", "212"},
-       {"|S0101", "|B00000204", "|S0102", "|B02000202", "|c02", "|X0100", "|X0001", "|X0004",
-        "|X0204", "|=00000001"}},
+       {"A777887888888", "AAA8788889889", "AAA7887878999", "8777978877A99", "9767777776779",
+        "9A777777777A7", "9777777777777", "8777767776777", "7777677966778", "7777767777788",
+        "8777666778888"},
+       {"|S0108",     "|B00000C0A", "|S0107",     "|B00000300", "|B0103050A", "|B08030C07",
+        "|B0104080A", "|B00080A09", "|S0109",     "|B0C010C04", "|B0A020C03", "|B00040006",
+        "|S0106",     "|B09070908", "|B040A060A", "|S010A",     "|B00010202", "|c06",
+        "|X0204",     "|X0904",     "|X0507",     "|X0408",     "|X0808",     "|X0509",
+        "|c07",       "|X0600",     "|X0401",     "|X0302",     "|X0602",     "|X0802",
+        "|X0B08",     "|c09",       "|X0901",     "|X0403",     "|X0708",     "|c0A",
+        "|X0000",     "|X0A03",     "|X0105",     "|X0B05",     "|=00000001"}},
       {"a layer moves past two others",
        {"1424", "2131", "3424", "1444"},
        {"|S0101", "|B00000303", "|S0104", "|B01000300", "|B01020303", "|c02", "|X0200", "|X0001",
@@ -240,6 +248,51 @@ TEST(SmallCover, SmallPicturesSearchFurther) {
   rows[11][20] = '3';
   EXPECT_EQ(Cover(rows), (Texts{"|S0101", "|B0000130B", "|c02", "|X0U08", "|=04002101",
                                 "|L00000600", "|c03", "|X0K0B", "|L00040604", "|=00000001"}));
+}
+
+// A disc of 1 that takes more of the picture than the 9 it stands on. As the
+// base it would leave the 9 of its four corners a bar a step of its edge; on
+// 9 it takes a bar a step of a quarter. The large picture's strip of noise
+// makes a file too large for the search of layer orders.
+TEST(SmallCover, ShapesLargerThanTheirGroundStandOnIt) {
+  struct Case {
+    const char* picture;
+    int width, height, radius, noiseRows;
+  };
+  const Case cases[] = {{"a small picture", 41, 41, 20, 0},
+                        {"a large picture with a strip of noise", 300, 440, 148, 64}};
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.height; ++y) {
+      std::string& row = rows.emplace_back();
+      for (int x = 0; x < c.width; ++x) {
+        const int dx = x - c.width / 2;
+        const int dy = y - c.height + 1 + c.radius;
+        if (y < c.noiseRows) {
+          row += static_cast<char>('2' + random() % 4);
+        } else {
+          row += dx * dx + dy * dy <= c.radius * c.radius ? '1' : '9';
+        }
+      }
+    }
+    const Texts texts = Cover(rows);
+    ASSERT_GE(texts.size(), 2U) << c.picture;
+    EXPECT_EQ(texts[0], "|S0109") << c.picture;
+    // A bar a step of the disc's edge in one quarter, and the background's.
+    int steps = 0;
+    for (int y = 0, width = c.radius; y <= c.radius; ++y) {
+      int next = 0;
+      while ((next + 1) * (next + 1) + (y + 1) * (y + 1) <= c.radius * c.radius) ++next;
+      if (y == c.radius || next < width) ++steps;
+      width = next;
+    }
+    const auto bars = std::count_if(texts.begin(), texts.end(),
+                                    [](const std::string& text) { return text.starts_with("|B"); });
+    if (c.noiseRows == 0) {
+      EXPECT_EQ(bars, steps + 1) << c.picture;
+    }
+  }
 }
 
 TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
