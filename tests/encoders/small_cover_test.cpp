@@ -279,6 +279,7 @@ TEST(SmallCover, ShapesLargerThanTheirGroundStandOnIt) {
     const Texts texts = Cover(rows);
     ASSERT_GE(texts.size(), 2U) << c.picture;
     EXPECT_EQ(texts[0], "|S0109") << c.picture;
+    if (c.noiseRows != 0) continue;  // its noise takes bars of its own
     // A bar a step of the disc's edge in one quarter, and the background's.
     int steps = 0;
     for (int y = 0, width = c.radius; y <= c.radius; ++y) {
@@ -289,9 +290,7 @@ TEST(SmallCover, ShapesLargerThanTheirGroundStandOnIt) {
     }
     const auto bars = std::count_if(texts.begin(), texts.end(),
                                     [](const std::string& text) { return text.starts_with("|B"); });
-    if (c.noiseRows == 0) {
-      EXPECT_EQ(bars, steps + 1) << c.picture;
-    }
+    EXPECT_EQ(bars, steps + 1) << c.picture;
   }
 }
 
