@@ -9,6 +9,7 @@ void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), std
 }  // namespace
 
 void PrintUsage() { Print(kUsageText); }
+void PrintSwitches() { Print(kSwitchesText); }
 void PrintNotice(std::FILE* stream) {
   std::fwrite(kNoticeText.data(), 1, kNoticeText.size(), stream);
 }

@@ -19,12 +19,37 @@ inline constexpr std::string_view kUsageText =
 
 inline constexpr std::string_view kNoticeText =
     "\n"
-    "Mosslet, a raster picture to RIPscrip converter: https://mosslet.example.org/\n"
+    "Mosslet, a raster picture to RIPscrip converter: man mosslet, and README.md in "
+    "share/doc/mosslet\n"
     "\n"
     "  mosslet   converts PCX, BMP, ICO (and PNG, GIF, JPEG, WebP, TIFF) pictures to RIPscrip\n"
     "  rip2png   replays a RIPscrip file to a PNG picture of the screen\n"
     "\n"
     "See the manual, man mosslet, for its switches, messages and exit codes.\n";
+
+/// What "--help" adds after the usage text and the notice: every switch, one
+/// line each.
+inline constexpr std::string_view kSwitchesText =
+    "\n"
+    "Switches (from the third argument on, in any case; the last of a kind wins):\n"
+    "  /M2       640 x 200 screen (VGA low); without /M2 or /M3 640 x 350 (EGA)\n"
+    "  /M3       640 x 480 screen (VGA high)\n"
+    "  /S2       scan type 2: each row as a line, the other runs over it\n"
+    "  /S3       scan type 3: one background bar, then the other runs row by row\n"
+    "  /S4       scan type 4: background bar, then the largest bars quadrant by quadrant\n"
+    "  /SMALL    the smallest file that repaints the picture exactly\n"
+    "  /PAL      write the picture's own colours as a set-palette command\n"
+    "  /LINE=n   RIP line length (default 72; a bad number or one below 20 gives 72)\n"
+    "  /XOFF=n   add n to every x written (decimal, or $ and hexadecimal)\n"
+    "  /YOFF=n   add n to every y written\n"
+    "  /MAP      PCX, BMP, ICO and cursors in full colour, mapped as PNG pictures are\n"
+    "  /DITHER   full-colour pictures: error diffusion instead of the nearest colour\n"
+    "  /FIT      full-colour pictures: fit the screen, keeping the shape on a 4:3 display\n"
+    "  -         as INFILE standard input, as OUTFILE standard output\n"
+    "  --help    this text\n";
+
+/// The one argument that asks for kSwitchesText.
+inline constexpr std::string_view kHelpArgument = "--help";
 
 inline constexpr std::string_view kNotFoundSuffix = " Not Found!";
 inline constexpr std::string_view kCannotCreateSaveObject = "Cannot create Save Object";
@@ -34,6 +59,8 @@ inline constexpr std::string_view kErrorReadingFile = "Error reading file";
 inline constexpr std::string_view kMapHint = "add /MAP to convert it";
 
 void PrintUsage();
+/// Prints kSwitchesText on standard output.
+void PrintSwitches();
 /// Prints the closing notice on stream (standard output unless told).
 void PrintNotice(std::FILE* stream = stdout);
 

@@ -99,6 +99,7 @@ int RunConversion(std::span<const std::string_view> args) {
   if (args.size() < 2) {
     PrintUsage();
     PrintNotice();
+    if (args.size() == 1 && args[0] == kHelpArgument) PrintSwitches();
     std::fflush(stdout);
     return kExitSuccess;
   }

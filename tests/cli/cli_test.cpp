@@ -56,6 +56,13 @@ TEST_F(Cli, UsageWithNoOrOneArgumentExitsZeroAndCreatesNothing) {
   EXPECT_FALSE(FileExists(Path("in.bmp")));
 }
 
+TEST_F(Cli, HelpPrintsUsageNoticeAndSwitchesOnStandardOutput) {
+  const ProgramResult r = RunProgram(kMosslet, {"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, UsageAndNotice() + std::string(driver::kSwitchesText));
+  EXPECT_EQ(r.errors, "");
+}
+
 TEST_F(Cli, MissingInputIsNamedAsTypedAndExitsOne) {
   const std::string typed = Path("No_Such.Pcx");
   const ProgramResult r = RunProgram(kMosslet, {typed, Path("out.rip")});

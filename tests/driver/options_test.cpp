@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "driver/messages.h"
 
 namespace mosslet::driver {
 namespace {
@@ -135,6 +139,27 @@ TEST(ParseOptions, ModernPictureSwitches) {
   const ConversionSettings s = Parse({"/dither", "/Fit"});
   EXPECT_TRUE(s.dither);
   EXPECT_TRUE(s.fit);
+}
+
+// Every switch the help text lists is one the parser takes, and every switch
+// the parser takes is listed.
+TEST(HelpText, ListsExactlyTheSwitchesTheParserTakes) {
+  std::vector<std::string> listed;
+  std::istringstream lines{std::string(kSwitchesText)};
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  /", 0) != 0) continue;
+    std::string name = line.substr(2, line.find(' ', 2) - 2);
+    if (name.ends_with("=n")) name.replace(name.size() - 1, 1, "30");
+    listed.push_back(name);
+    std::vector<std::size_t> unmatched;
+    const std::vector<std::string_view> args = {"in.pcx", "out.rip", listed.back()};
+    (void)ParseOptions(args, &unmatched);
+    EXPECT_TRUE(unmatched.empty()) << listed.back() << " is listed but not taken";
+  }
+  for (const char* name : {"/M2", "/M3", "/S2", "/S3", "/S4", "/SMALL", "/PAL", "/LINE=30",
+                           "/XOFF=30", "/YOFF=30", "/MAP", "/DITHER", "/FIT"}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  }
 }
 
 }  // namespace
