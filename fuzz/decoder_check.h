@@ -27,7 +27,7 @@ inline void CheckDecoded(const modern::detail::DecodedPicture& picture) {
   }
 }
 
-inline int FuzzDecoder(const std::uint8_t* data, std::size_t size, modern::ModernFormat format) {
+inline int FuzzDecoder(const std::uint8_t* data, std::size_t size, formats::PictureFormat format) {
   modern::detail::LimitPicturePixels(kFuzzPicturePixels);
   modern::detail::DecodedPicture picture;
   const std::uint16_t result = modern::detail::DecodeBytes(

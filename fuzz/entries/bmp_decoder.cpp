@@ -5,7 +5,7 @@
 namespace mosslet::fuzz {
 
 int FuzzBmpDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kBmp);
+  return FuzzDecoder(data, size, formats::PictureFormat::kBmp);
 }
 
 }  // namespace mosslet::fuzz

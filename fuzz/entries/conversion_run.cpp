@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "formats/picture_format.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
@@ -72,7 +73,12 @@ constexpr const char* kScreenSwitches[] = {nullptr, "/M2", "/M3"};
 
 void CompareWithReader(const std::string& picturePath, const Screen& screen,
                        const platform::GraphicsSurface& replayed) {
-  if (imaging::DetectPictureFormat(picturePath) == imaging::PictureFormat::kUnknown) return;
+  // Only the classic readers draw in process here; a cursor is none of theirs.
+  const formats::PictureFormat format = formats::ReaderFormat(picturePath);
+  if (format != formats::PictureFormat::kBmp && format != formats::PictureFormat::kPcx &&
+      format != formats::PictureFormat::kIco) {
+    return;
+  }
   platform::GraphicsSurface drawn;
   (void)drawn.OpenSurface(screen.driver, screen.mode);
   const PictureOutcome outcome = imaging::ReadPicture(drawn, picturePath);

@@ -5,7 +5,7 @@
 namespace mosslet::fuzz {
 
 int FuzzIcoDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kIco);
+  return FuzzDecoder(data, size, formats::PictureFormat::kIco);
 }
 
 }  // namespace mosslet::fuzz

@@ -6,7 +6,7 @@
 namespace mosslet::fuzz {
 
 int FuzzJpegDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kJpeg);
+  return FuzzDecoder(data, size, formats::PictureFormat::kJpeg);
 }
 
 }  // namespace mosslet::fuzz

@@ -5,7 +5,7 @@
 namespace mosslet::fuzz {
 
 int FuzzPcxDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kPcx);
+  return FuzzDecoder(data, size, formats::PictureFormat::kPcx);
 }
 
 }  // namespace mosslet::fuzz

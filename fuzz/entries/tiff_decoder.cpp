@@ -5,7 +5,7 @@
 namespace mosslet::fuzz {
 
 int FuzzTiffDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kTiff);
+  return FuzzDecoder(data, size, formats::PictureFormat::kTiff);
 }
 
 }  // namespace mosslet::fuzz

@@ -5,7 +5,7 @@
 namespace mosslet::fuzz {
 
 int FuzzWebpDecoder(const std::uint8_t* data, std::size_t size) {
-  return FuzzDecoder(data, size, modern::ModernFormat::kWebp);
+  return FuzzDecoder(data, size, formats::PictureFormat::kWebp);
 }
 
 }  // namespace mosslet::fuzz

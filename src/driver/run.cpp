@@ -11,6 +11,7 @@
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
 #include "encoders/scan_types.h"
+#include "formats/picture_format.h"
 #include "imaging/picture_reader.h"
 #include "modern/modern_reader.h"
 #include "mosslet/rip/command_encoder.h"
@@ -31,20 +32,6 @@ void PrintLine(std::string_view text) {
   std::fputc('\n', messages);
 }
 
-modern::ModernFormat FullColourFormat(imaging::PictureFormat format) {
-  switch (format) {
-    case imaging::PictureFormat::kBmp:
-      return modern::ModernFormat::kBmp;
-    case imaging::PictureFormat::kPcx:
-      return modern::ModernFormat::kPcx;
-    case imaging::PictureFormat::kIco:
-      return modern::ModernFormat::kIco;
-    case imaging::PictureFormat::kUnknown:
-      break;
-  }
-  return modern::ModernFormat::kNone;
-}
-
 // The readers of the old formats first, by name and then by content; a picture
 // that none of them claims goes to the full-colour readers by its signature.
 // With "/MAP" the old formats (and cursors) go to the full-colour readers too,
@@ -53,28 +40,20 @@ modern::ModernFormat FullColourFormat(imaging::PictureFormat format) {
 PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string& inputName,
                            const ConversionSettings& settings, bool& mapWouldRead) {
   mapWouldRead = false;
-  imaging::PictureFormat classic = imaging::DetectPictureFormat(inputName);
-  modern::ModernFormat fullColour = modern::ModernFormat::kNone;
-  if (classic != imaging::PictureFormat::kUnknown) {
-    if (settings.mapColours) fullColour = FullColourFormat(classic);
-  } else if (modern::IsCursorFile(inputName)) {
-    // A cursor is an icon that the classic reader never claims.
-    classic = imaging::PictureFormat::kIco;
-    if (settings.mapColours) fullColour = modern::ModernFormat::kIco;
-  } else {
-    fullColour = modern::DetectModernFormat(inputName);
-  }
-  if (fullColour != modern::ModernFormat::kNone) {
+  const formats::PictureFormat format = formats::ReaderFormat(inputName);
+  const bool classic = formats::IsClassicFormat(format);
+  if (format != formats::PictureFormat::kUnknown && (!classic || settings.mapColours)) {
     const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit,
-                                        fullColour};
+                                        format};
     std::string warning;
     const PictureOutcome outcome = modern::DrawModernPicture(surface, inputName, options, &warning);
     if (!warning.empty()) PrintReason(warning);
     return outcome;
   }
+  // A cursor is an icon that the classic reader never claims: it refuses it,
+  // and "/MAP" reads it.
   const PictureOutcome outcome = imaging::ReadPicture(surface, inputName);
-  mapWouldRead = outcome.result != 0 && classic != imaging::PictureFormat::kUnknown &&
-                 modern::FullColourDecodes(inputName, FullColourFormat(classic));
+  mapWouldRead = outcome.result != 0 && classic && modern::FullColourDecodes(inputName, format);
   return outcome;
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "driver/options.h"
-#include "imaging/picture_reader.h"
+#include "formats/picture_format.h"
 #include "modern/modern_reader.h"
 #include "platform/dos_file.h"
 #include "results/result_codes.h"
@@ -23,51 +23,6 @@ namespace mosslet::driver {
 namespace {
 
 std::string Quoted(std::string_view name) { return std::string(name); }
-
-// Up to count first bytes of a file, fewer when it is shorter or unreadable.
-std::string FirstBytes(const std::string& name, std::size_t count) {
-  std::string bytes(count, '\0');
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::read(fd, bytes.data() + got, count - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(got);
-  return bytes;
-}
-
-unsigned Byte(const std::string& bytes, std::size_t at) {
-  return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u;
-}
-// The picture kind that a file's first bytes show, by the header fields that
-// every one of its variants has; empty when they show none. Stricter than the
-// readers' own choice, so that a text starting with a line feed is no PCX.
-std::string PictureKindOfContent(const std::string& name) {
-  const std::string head = FirstBytes(name, 4);
-  if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return "a BMP picture";
-  if (head.size() == 4 && Byte(head, 0) == 10 && Byte(head, 1) <= 5 && Byte(head, 2) <= 1 &&
-      (Byte(head, 3) == 1 || Byte(head, 3) == 2 || Byte(head, 3) == 4 || Byte(head, 3) == 8)) {
-    return "a PCX picture";
-  }
-  if (head.size() == 4 && head == std::string("\0\0\1\0", 4)) return "an icon";
-  switch (modern::DetectModernFormat(name)) {
-    case modern::ModernFormat::kNone:
-      return {};
-    case modern::ModernFormat::kPng:
-      return "a PNG picture";
-    case modern::ModernFormat::kGif:
-      return "a GIF picture";
-    case modern::ModernFormat::kJpeg:
-      return "a JPEG picture";
-    default:
-      return "a picture";
-  }
-}
 
 // Copies up to count bytes from one descriptor to the other; returns how many,
 // or -1 with errno set.
@@ -121,8 +76,11 @@ std::string RefusedOutputReason(const std::string& input, const std::string& out
   }
   struct stat info {};
   if (::stat(output.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  if (const std::string kind = PictureKindOfContent(output); !kind.empty()) {
-    return Quoted(output) + ": is " + kind + "; a picture is not replaced by a RIP file";
+  const formats::PictureFormat format =
+      formats::FormatOfContent(output, formats::Certainty::kCertain);
+  if (format != formats::PictureFormat::kUnknown) {
+    return Quoted(output) + ": is " + std::string(formats::FormatPhrase(format)) +
+           "; a picture is not replaced by a RIP file";
   }
   return {};
 }
@@ -184,11 +142,10 @@ std::string HeldInput::Hold(const std::string& name) {
   }
   platform::SubstituteFile(name, memory_);
   // The first bytes decide whether any reader wants the rest.
-  constexpr std::uint64_t kHeadBytes = 16;
+  constexpr std::uint64_t kHeadBytes = formats::kSignatureBytes;
   std::int64_t total = CopyBytes(source, memory_, kHeadBytes);
   if (total == static_cast<std::int64_t>(kHeadBytes) &&
-      (imaging::DetectPictureFormat(name) != imaging::PictureFormat::kUnknown ||
-       modern::DetectModernFormat(name) != modern::ModernFormat::kNone)) {
+      formats::ReaderFormat(name) != formats::PictureFormat::kUnknown) {
     const std::int64_t rest = CopyBytes(source, memory_, kLimitBytes + 1 - kHeadBytes);
     total = rest < 0 ? -1 : total + rest;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The run's choice of picture reader: by the input name, else by the file's
-// first bytes, and the one call that draws the chosen picture.
+// The one call that draws a picture with the classic reader that its name,
+// else its first bytes, choose (formats::ReaderFormat).
 
 #include <cstdint>
 #include <string>
@@ -10,17 +10,8 @@
 
 namespace mosslet::imaging {
 
-enum class PictureFormat { kBmp, kPcx, kIco, kUnknown };
-
-/// The reader a name selects: the first of ".BMP", ".PCX", ".ICO" (tested in
-/// that order) found anywhere in the upper-cased file name (the part after the
-/// last "/", so folders do not count); otherwise the file's
-/// first bytes ("BM", PCX manufacturer byte 10, icon header 0 0 1 0);
-/// otherwise (also when the file cannot be read) kUnknown.
-[[nodiscard]] PictureFormat DetectPictureFormat(const std::string& inputName);
-
 /// Draws the picture named `inputName` at (0,0) within (0,0)-(LargestX,LargestY),
-/// loading its palette (an icon loads none), by the reader DetectPictureFormat
+/// loading its palette (an icon loads none), by the reader formats::ReaderFormat
 /// chooses. width/height are the header's values, unclamped: BMP the low 16 bits
 /// of the width field and of the height's magnitude; PCX PcxWidth/PcxHeight (0 x 0
 /// when the header could not be read in full); ICO 32 x 32. result is the

@@ -89,17 +89,17 @@ void ApplyIconMask(std::span<const std::uint8_t> mask, std::uint64_t maskRowByte
 /// Turns or mirrors the picture as its orientation says.
 void ApplyOrientation(DecodedPicture& picture);
 
-/// Decodes in-memory bytes by `format`, or by their signature when that is kNone;
+/// Decodes in-memory bytes by `format`, or by their signature when that is kUnknown;
 /// the picture keeps its stored orientation.
-[[nodiscard]] std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, ModernFormat format,
-                                        std::uint32_t screenWidth, std::uint32_t screenHeight,
-                                        DecodedPicture& picture);
+[[nodiscard]] std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes,
+                                        formats::PictureFormat format, std::uint32_t screenWidth,
+                                        std::uint32_t screenHeight, DecodedPicture& picture);
 
 /// Reads the file and decodes it by `format`, or by its signature when that is
-/// ModernFormat::kNone: 0 or a result code of DrawModernPicture
+/// kUnknown: 0 or a result code of DrawModernPicture
 /// (kModernDecodeError for a file of no known signature). Icons choose their
 /// image for a screen of screenWidth x screenHeight. The picture comes upright.
-[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, ModernFormat format,
+[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, formats::PictureFormat format,
                                        std::uint32_t screenWidth, std::uint32_t screenHeight,
                                        DecodedPicture& picture);
 /// The same by the file's signature, for a 640 x 480 screen.

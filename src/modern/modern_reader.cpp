@@ -9,7 +9,6 @@
 #include "modern/colour_space.h"
 #include "modern/decoded_picture.h"
 #include "modern/picture_fit.h"
-#include "platform/dos_file.h"
 
 namespace mosslet::modern {
 
@@ -18,35 +17,7 @@ namespace {
 using detail::DecodedPicture;
 using detail::PictureSize;
 using detail::Rgb;
-
-constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-ModernFormat FormatOf(std::span<const std::uint8_t> head) {
-  const auto startsWith = [head](std::span<const std::uint8_t> prefix) {
-    return head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin());
-  };
-  constexpr std::array<std::uint8_t, 6> kGif87 = {'G', 'I', 'F', '8', '7', 'a'};
-  constexpr std::array<std::uint8_t, 6> kGif89 = {'G', 'I', 'F', '8', '9', 'a'};
-  constexpr std::array<std::uint8_t, 3> kJpeg = {0xFF, 0xD8, 0xFF};
-  constexpr std::array<std::uint8_t, 4> kRiff = {'R', 'I', 'F', 'F'};
-  constexpr std::array<std::uint8_t, 4> kWebp = {'W', 'E', 'B', 'P'};
-  constexpr std::array<std::uint8_t, 4> kTiffIntel = {'I', 'I', 42, 0};
-  constexpr std::array<std::uint8_t, 4> kTiffMotorola = {'M', 'M', 0, 42};
-  constexpr std::array<std::uint8_t, 4> kBigTiffIntel = {'I', 'I', 43, 0};
-  constexpr std::array<std::uint8_t, 4> kBigTiffMotorola = {'M', 'M', 0, 43};
-  if (startsWith(kPngSignature)) return ModernFormat::kPng;
-  if (startsWith(kGif87) || startsWith(kGif89)) return ModernFormat::kGif;
-  if (startsWith(kJpeg)) return ModernFormat::kJpeg;
-  if (startsWith(kRiff) && head.size() >= 12 &&
-      std::equal(kWebp.begin(), kWebp.end(), head.begin() + 8)) {
-    return ModernFormat::kWebp;
-  }
-  if (startsWith(kTiffIntel) || startsWith(kTiffMotorola) || startsWith(kBigTiffIntel) ||
-      startsWith(kBigTiffMotorola)) {
-    return ModernFormat::kTiff;
-  }
-  return ModernFormat::kNone;
-}
+using formats::PictureFormat;
 
 // The palette of a picture that keeps its indexes: one drawn with its own
 // palette ("/PAL") whose pixels all use one of the first min(entries, 16)
@@ -157,33 +128,40 @@ PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& p
 
 namespace detail {
 
-std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, ModernFormat format,
+std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, PictureFormat format,
                           std::uint32_t screenWidth, std::uint32_t screenHeight,
                           DecodedPicture& picture) {
-  switch (format == ModernFormat::kNone ? FormatOf(bytes) : format) {
-    case ModernFormat::kPng:
+  if (format == PictureFormat::kUnknown) {
+    // By signature only the formats that have one of their own; the classic
+    // formats' decoders are chosen by name.
+    format = formats::FormatOfHead(bytes);
+    if (formats::IsClassicFormat(format)) format = PictureFormat::kUnknown;
+  }
+  switch (format) {
+    case PictureFormat::kPng:
       return DecodePng(bytes, picture);
-    case ModernFormat::kGif:
+    case PictureFormat::kGif:
       return DecodeGif(bytes, picture);
-    case ModernFormat::kJpeg:
+    case PictureFormat::kJpeg:
       return DecodeJpeg(bytes, picture);
-    case ModernFormat::kWebp:
+    case PictureFormat::kWebp:
       return DecodeWebp(bytes, picture);
-    case ModernFormat::kTiff:
+    case PictureFormat::kTiff:
       return DecodeTiff(bytes, picture);
-    case ModernFormat::kBmp:
+    case PictureFormat::kBmp:
       return DecodeBmp(bytes, picture);
-    case ModernFormat::kPcx:
+    case PictureFormat::kPcx:
       return DecodePcx(bytes, picture);
-    case ModernFormat::kIco:
+    case PictureFormat::kIco:
+    case PictureFormat::kCursor:
       return DecodeIco(bytes, screenWidth, screenHeight, picture);
-    case ModernFormat::kNone:
+    case PictureFormat::kUnknown:
       break;
   }
   return kModernDecodeError;
 }
 
-std::uint16_t DecodeFile(const std::string& fileName, ModernFormat format,
+std::uint16_t DecodeFile(const std::string& fileName, PictureFormat format,
                          std::uint32_t screenWidth, std::uint32_t screenHeight,
                          DecodedPicture& picture) {
   std::vector<std::uint8_t> bytes;
@@ -194,36 +172,10 @@ std::uint16_t DecodeFile(const std::string& fileName, ModernFormat format,
 }
 
 std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture) {
-  return DecodeFile(fileName, ModernFormat::kNone, 640, 480, picture);
+  return DecodeFile(fileName, PictureFormat::kUnknown, 640, 480, picture);
 }
 
 }  // namespace detail
-
-namespace {
-
-// The first bytes of the file, as many as it has up to 12; empty when it cannot be read.
-std::vector<std::uint8_t> FileHead(const std::string& fileName) {
-  std::int16_t handle = -1;
-  if (platform::DosOpen(fileName, platform::kDosOpenRead, handle) != 0) return {};
-  std::vector<std::uint8_t> head(12);
-  std::uint16_t got = 0;
-  const std::uint16_t read =
-      platform::DosRead(handle, head.data(), static_cast<std::uint16_t>(head.size()), got);
-  (void)platform::DosClose(handle);
-  head.resize(read == 0 ? got : 0);
-  return head;
-}
-
-}  // namespace
-
-ModernFormat DetectModernFormat(const std::string& fileName) {
-  return FormatOf(FileHead(fileName));
-}
-
-bool IsCursorFile(const std::string& fileName) {
-  const std::vector<std::uint8_t> head = FileHead(fileName);
-  return head.size() >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 2 && head[3] == 0;
-}
 
 PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::string& fileName,
                                  const ModernOptions& options, std::string* warning) {
@@ -243,7 +195,7 @@ PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::
   }
 }
 
-bool FullColourDecodes(const std::string& fileName, ModernFormat format) {
+bool FullColourDecodes(const std::string& fileName, PictureFormat format) {
   try {
     DecodedPicture picture;
     return detail::DecodeFile(fileName, format, 640, 480, picture) == 0;

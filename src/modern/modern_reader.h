@@ -7,28 +7,23 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/picture_format.h"
 #include "platform/graphics_surface.h"
 #include "results/result_codes.h"
 
 namespace mosslet::modern {
 
-enum class ModernFormat { kNone, kPng, kGif, kJpeg, kWebp, kTiff, kBmp, kPcx, kIco };
-
 /// Largest picture decoded, in pixels (width times height), and largest file read.
 inline constexpr std::uint64_t kMaxModernPixels = std::uint64_t{1} << 25;
 inline constexpr std::uint64_t kMaxModernFileBytes = std::uint64_t{1} << 28;
-
-/// Recognises PNG, GIF, JPEG, WebP and TIFF by their signatures (first bytes);
-/// kNone otherwise or when unreadable. BMP, PCX and icons are left to the
-/// classic readers' choice.
-[[nodiscard]] ModernFormat DetectModernFormat(const std::string& fileName);
 
 struct ModernOptions {
   bool writePalette = false;  // pick the 16 EGA colours for this picture and load them
   bool dither = false;        // error diffusion instead of the nearest colour
   bool fit = false;           // scale a picture larger than the surface down to fit
-  /// The decoder to use; kNone chooses by the file's signature.
-  ModernFormat format = ModernFormat::kNone;
+  /// The decoder to use (kCursor and kIco both the icon decoder); kUnknown
+  /// chooses PNG, GIF, JPEG, WebP or TIFF by the file's signature.
+  formats::PictureFormat format = formats::PictureFormat::kUnknown;
 };
 
 /// Decodes the picture, turns it upright by its EXIF orientation, and draws it at
@@ -48,12 +43,9 @@ struct ModernOptions {
                                                const ModernOptions& options,
                                                std::string* warning = nullptr);
 
-/// True when the file begins as a cursor does (0, 0, 2, 0): an icon file of
-/// type 2, which only the full-colour icon decoder reads.
-[[nodiscard]] bool IsCursorFile(const std::string& fileName);
-
-/// True when the full-colour decoder of `format` (kBmp, kPcx, kIco, as "/MAP"
-/// uses them) reads the file: what tells a refused picture that "/MAP" takes.
-[[nodiscard]] bool FullColourDecodes(const std::string& fileName, ModernFormat format);
+/// True when the full-colour decoder of `format` (kBmp, kPcx, kIco, kCursor, as
+/// "/MAP" uses them) reads the file: what tells a refused picture that "/MAP"
+/// takes.
+[[nodiscard]] bool FullColourDecodes(const std::string& fileName, formats::PictureFormat format);
 
 }  // namespace mosslet::modern

@@ -32,6 +32,9 @@ const std::vector<std::vector<std::uint8_t>> kSmall = {{1, 1, 0, 0}, {1, 1, 0, 2
 const std::string kSmallRip =
     "!|*|1K|S0101|B00000301|S0100|B02000300|B02010201|S0102|B03010301|#|#|#";
 
+// A 32-bit cursor, which only "/MAP" reads.
+const std::string kCursorFixture = std::string(MOSSLET_FORMATS) + "/cur32-alpha.cur";
+
 // Runs a shell command line with $0 the converter and $1... the words given.
 ProgramResult Shell(const std::string& script, const std::vector<std::string>& words) {
   std::vector<std::string> args = {"-c", script, kMosslet};
@@ -165,6 +168,13 @@ const RunCase kRunCases[] = {
      },
      1, kCannotCreate, "b.rip: is a PNG picture",
      [](Files& f) { EXPECT_EQ(ReadFileBytes(f.Path("b.rip")), PngHeader(4, 4)); }},
+    {"ExistingCursorOutputIsRefused",
+     [](Files& f) {
+       WriteFileBytes(f.Path("b.cur"), ReadFileBytes(kCursorFixture));
+       return std::vector<std::string>{f.Picture(), f.Path("b.cur")};
+     },
+     1, kCannotCreate, "b.cur: is a cursor",
+     [](Files& f) { EXPECT_EQ(ReadFileBytes(f.Path("b.cur")), ReadFileBytes(kCursorFixture)); }},
     {"ExistingTextStartingWithALineFeedIsReplaced",
      [](Files& f) {
        WriteFileBytes(f.Path("notes.rip"), "\n\nold notes");
@@ -326,6 +336,24 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"FileAsDash", "\"$0\" - \"$2\" < \"$1\"", 0, false, false},
         StreamCase{"PipeAsDevStdin", "cat \"$1\" | \"$0\" /dev/stdin \"$2\"", 0, false, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A cursor that is not a regular file converts as the same file by name does.
+class CursorStreams : public Files, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CursorStreams, ConvertAsTheFileByName) {
+  const ProgramResult byName = RunProgram(kMosslet, {kCursorFixture, Path("named.rip"), "/MAP"});
+  ASSERT_EQ(byName.exitCode, 0) << byName.errors;
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const ProgramResult r = Shell(GetParam(), {kCursorFixture, Path("out.rip"), Path("fifo")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.output, kNotice);
+  EXPECT_EQ(ReadFileBytes(Path("out.rip")), ReadFileBytes(Path("named.rip")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CursorStreams,
+                         ::testing::Values("cat \"$1\" | \"$0\" - \"$2\" /MAP",
+                                           "cat \"$1\" > \"$3\" & \"$0\" \"$3\" \"$2\" /MAP; wait",
+                                           "cat \"$1\" | \"$0\" /dev/stdin \"$2\" /MAP"));
 
 TEST_F(Files, EndlessDevicesAreRefusedAtOnce) {
   for (const char* device : {"/dev/zero", "/dev/urandom"}) {

@@ -42,51 +42,6 @@ Bytes SmallIco() {
   return testing::MakeIco({image});
 }
 
-// ---- Which reader ----------------------------------------------------------
-
-struct DetectCase {
-  const char* name;
-  std::string fileName;
-  Bytes content;  // written unless the case is about a missing file
-  bool write = true;
-  PictureFormat expected = PictureFormat::kUnknown;
-};
-
-class Detect : public ::testing::TestWithParam<DetectCase> {};
-
-TEST_P(Detect, ByNameFirstThenByContent) {
-  const DetectCase& c = GetParam();
-  ScratchDir dir;
-  const std::string path = c.write ? dir.Write(c.fileName, c.content) : dir.PathOf(c.fileName);
-  EXPECT_EQ(DetectPictureFormat(path), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Detect,
-    ::testing::Values(
-        // ".BMP" is tested first and found anywhere in the upper-cased name.
-        DetectCase{"BmpBeforePcx", "PIC.BMP.PCX", SmallPcx(), true, PictureFormat::kBmp},
-        DetectCase{"PcxBeforeIco", "pic.ico.pcx", SmallIco(), true, PictureFormat::kPcx},
-        DetectCase{"LowerCase", "pic.pcx", {}, true, PictureFormat::kPcx},
-        DetectCase{"MixedCase", "Pic.Ico", {}, true, PictureFormat::kIco},
-        DetectCase{"InsideAName", "x.icons", {}, true, PictureFormat::kIco},
-        DetectCase{"NameWinsOverContent", "pic.bmp", SmallPcx(), true, PictureFormat::kBmp},
-        DetectCase{"NoDotNoName", "PCXBMP", SmallIco(), true, PictureFormat::kIco},
-        // Without a known name the first bytes decide.
-        DetectCase{"ContentBmp", "picture", SmallBmp(), true, PictureFormat::kBmp},
-        DetectCase{"ContentPcx", "picture.dat", SmallPcx(), true, PictureFormat::kPcx},
-        DetectCase{"ContentIco", "picture", SmallIco(), true, PictureFormat::kIco},
-        DetectCase{"CursorIsNoIcon", "picture", {0, 0, 2, 0, 1, 0}, true, PictureFormat::kUnknown},
-        DetectCase{"PngIsNone",
-                   "picture",
-                   {0x89, 'P', 'N', 'G', 13, 10, 26, 10},
-                   true,
-                   PictureFormat::kUnknown},
-        DetectCase{"JustB", "picture", {'B'}, true, PictureFormat::kUnknown},
-        DetectCase{"Empty", "picture", {}, true, PictureFormat::kUnknown},
-        DetectCase{"Missing", "picture", {}, false, PictureFormat::kUnknown}),
-    [](const ::testing::TestParamInfo<DetectCase>& p) { return std::string(p.param.name); });
-
 // ---- What the run gets back ------------------------------------------------
 
 struct OutcomeCase {

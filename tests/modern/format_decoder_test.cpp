@@ -15,6 +15,7 @@ namespace {
 
 using detail::DecodedPicture;
 using detail::Rgb;
+using formats::PictureFormat;
 using testing::ReadBytes;
 using testing::ReadPpm;
 
@@ -24,9 +25,9 @@ std::string FormatsPath(const std::string& name) {
 
 struct FormatCase {
   const char* file;
-  ModernFormat format;  // kNone: by the file's signature
-  bool indexed;         // handed over as palette indexes
-  int tolerance;        // largest difference of a component from the truth
+  PictureFormat format;  // kUnknown: by the file's signature
+  bool indexed;          // handed over as palette indexes
+  int tolerance;         // largest difference of a component from the truth
 };
 
 std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << c.file; }
@@ -60,10 +61,10 @@ TEST_P(FormatTruth, MatchesImageMagick) {
                                 << worstAt / truth.width;
 }
 
-constexpr ModernFormat kBmp = ModernFormat::kBmp;
-constexpr ModernFormat kPcx = ModernFormat::kPcx;
-constexpr ModernFormat kIco = ModernFormat::kIco;
-constexpr ModernFormat kSignature = ModernFormat::kNone;
+constexpr PictureFormat kBmp = PictureFormat::kBmp;
+constexpr PictureFormat kPcx = PictureFormat::kPcx;
+constexpr PictureFormat kIco = PictureFormat::kIco;
+constexpr PictureFormat kSignature = PictureFormat::kUnknown;
 
 INSTANTIATE_TEST_SUITE_P(Bmp, FormatTruth,
                          ::testing::Values(FormatCase{"bmp1-24x16.bmp", kBmp, true, 0},
@@ -398,13 +399,15 @@ TEST(HandMadeBmp, BrokenFieldsAreRefused) {
 namespace mosslet::modern {
 namespace {
 
+using formats::PictureFormat;
+
 // Every cut of a small picture of each variant ends in a code of the
 // decoders' vocabulary, and a cut that loses pixel data fails. An RLE bitmap
 // may end early by its own rules (the rest stays index 0), so its cuts may
 // decode; a TIFF or WebP cut inside data no one reads may too.
 struct CutCase {
   const char* file;
-  ModernFormat format;
+  PictureFormat format;
   bool everyCutFails;
 };
 
@@ -431,19 +434,19 @@ TEST_P(CutVariants, EveryPrefixEndsInACode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CutVariants,
-    ::testing::Values(CutCase{"bmp1-24x16.bmp", ModernFormat::kBmp, true},
-                      CutCase{"bmp24-os2-24x16.bmp", ModernFormat::kBmp, true},
-                      CutCase{"bmp32-alpha-24x16.bmp", ModernFormat::kBmp, true},
-                      CutCase{"bmp4-rle-24x16.bmp", ModernFormat::kBmp, false},
-                      CutCase{"pcx1x3-24x16.pcx", ModernFormat::kPcx, true},
-                      CutCase{"pcx8-many-24x16.pcx", ModernFormat::kPcx, true},
-                      CutCase{"pcx24-24x16.pcx", ModernFormat::kPcx, true},
-                      CutCase{"ico-png-pil.ico", ModernFormat::kIco, false},
-                      CutCase{"ico4-mask-im.ico", ModernFormat::kIco, false},
-                      CutCase{"lossless-24x16.webp", ModernFormat::kWebp, true},
-                      CutCase{"anim-24x16.webp", ModernFormat::kWebp, false},
-                      CutCase{"rgb-lzw-24x16.tif", ModernFormat::kTiff, false},
-                      CutCase{"pages-24x16.tif", ModernFormat::kTiff, false}));
+    ::testing::Values(CutCase{"bmp1-24x16.bmp", PictureFormat::kBmp, true},
+                      CutCase{"bmp24-os2-24x16.bmp", PictureFormat::kBmp, true},
+                      CutCase{"bmp32-alpha-24x16.bmp", PictureFormat::kBmp, true},
+                      CutCase{"bmp4-rle-24x16.bmp", PictureFormat::kBmp, false},
+                      CutCase{"pcx1x3-24x16.pcx", PictureFormat::kPcx, true},
+                      CutCase{"pcx8-many-24x16.pcx", PictureFormat::kPcx, true},
+                      CutCase{"pcx24-24x16.pcx", PictureFormat::kPcx, true},
+                      CutCase{"ico-png-pil.ico", PictureFormat::kIco, false},
+                      CutCase{"ico4-mask-im.ico", PictureFormat::kIco, false},
+                      CutCase{"lossless-24x16.webp", PictureFormat::kWebp, true},
+                      CutCase{"anim-24x16.webp", PictureFormat::kWebp, false},
+                      CutCase{"rgb-lzw-24x16.tif", PictureFormat::kTiff, false},
+                      CutCase{"pages-24x16.tif", PictureFormat::kTiff, false}));
 
 }  // namespace
 }  // namespace mosslet::modern

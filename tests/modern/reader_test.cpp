@@ -88,48 +88,6 @@ std::vector<Rgb> PngPalette(const std::vector<std::uint8_t>& png) {
   return {};
 }
 
-// ---- recognising the files ----
-
-struct SignatureCase {
-  const char* name;
-  std::vector<std::uint8_t> head;
-  ModernFormat format;
-};
-
-class Signatures : public ::testing::TestWithParam<SignatureCase> {};
-
-TEST_P(Signatures, ByFirstBytes) {
-  const ScratchFile file("picture", GetParam().head);
-  EXPECT_EQ(DetectModernFormat(file.Path()), GetParam().format);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Heads, Signatures,
-    ::testing::Values(
-        SignatureCase{
-            "png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}, ModernFormat::kPng},
-        SignatureCase{"png_exactly_signature",
-                      {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
-                      ModernFormat::kPng},
-        SignatureCase{
-            "png_cut_signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, ModernFormat::kNone},
-        SignatureCase{"png_text_mode_mangled",
-                      {0x89, 'P', 'N', 'G', 0x0A, 0x1A, 0x0A, 0},
-                      ModernFormat::kNone},
-        SignatureCase{"gif87", {'G', 'I', 'F', '8', '7', 'a'}, ModernFormat::kGif},
-        SignatureCase{"gif89", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, ModernFormat::kGif},
-        SignatureCase{"gif_other_version", {'G', 'I', 'F', '8', '8', 'a'}, ModernFormat::kNone},
-        SignatureCase{"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, ModernFormat::kJpeg},
-        SignatureCase{"jpeg_no_marker", {0xFF, 0xD8, 0x00, 0xE0}, ModernFormat::kNone},
-        SignatureCase{"bmp", {'B', 'M', 0x36, 0, 0, 0}, ModernFormat::kNone},
-        SignatureCase{"pcx", {0x0A, 0x05, 0x01, 0x04}, ModernFormat::kNone},
-        SignatureCase{"empty", {}, ModernFormat::kNone}),
-    [](const ::testing::TestParamInfo<SignatureCase>& param) { return param.param.name; });
-
-TEST(DetectModernFormat, MissingFileIsNone) {
-  EXPECT_EQ(DetectModernFormat(DataPath("no-such-picture.png")), ModernFormat::kNone);
-}
-
 // ---- paletted pictures drawn with /PAL keep their indexes ----
 
 class KeptIndexes : public ::testing::TestWithParam<ModernOptions> {};

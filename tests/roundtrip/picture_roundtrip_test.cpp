@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture_format.h"
 #include "generated_picture.h"
 #include "imaging/picture_reader.h"
 #include "modern/modern_reader.h"
@@ -241,20 +242,9 @@ struct MapCase {
 
 std::ostream& operator<<(std::ostream& out, const MapCase& c) { return out << c.file; }
 
-modern::ModernFormat FullColourFormat(const fs::path& file, bool map) {
-  if (!map) return modern::ModernFormat::kNone;
-  switch (imaging::DetectPictureFormat(file.string())) {
-    case imaging::PictureFormat::kBmp:
-      return modern::ModernFormat::kBmp;
-    case imaging::PictureFormat::kPcx:
-      return modern::ModernFormat::kPcx;
-    case imaging::PictureFormat::kIco:
-      return modern::ModernFormat::kIco;
-    case imaging::PictureFormat::kUnknown:
-      break;
-  }
-  return modern::IsCursorFile(file.string()) ? modern::ModernFormat::kIco
-                                             : modern::ModernFormat::kNone;
+formats::PictureFormat FullColourFormat(const fs::path& file, bool map) {
+  const formats::PictureFormat format = formats::ReaderFormat(file.string());
+  return map && formats::IsClassicFormat(format) ? format : formats::PictureFormat::kUnknown;
 }
 
 class MapRoundTrip : public ::testing::TestWithParam<MapCase> {};
