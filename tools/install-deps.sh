@@ -2,6 +2,11 @@
 # Installs the Debian packages that building, testing and fuzzing Mosslet need,
 # and says which ones it installs. Does nothing when they are all there.
 # The one list of the project's packages: CI and the README's commands use it.
+#
+#   tools/install-deps.sh [--bench]
+#
+# --bench adds what only the quality benchmarks need (bench/quality): CI's
+# build and tests never use these.
 set -euo pipefail
 
 packages=(
@@ -16,6 +21,20 @@ packages=(
   # fuzzers, tidiness
   clang libclang-rt-14-dev clang-format clang-tidy
 )
+bench_packages=(
+  # bench/quality: ImageMagick for the pictures and the mapping compared with,
+  # Python's numpy and scipy for the blurred score, Pillow to read the pictures,
+  # scikit-image for its sample photos
+  imagemagick python3-numpy python3-scipy python3-pil python3-skimage
+)
+case "${1:-}" in
+  "") ;;
+  --bench) packages+=("${bench_packages[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh [--bench]" >&2
+    exit 2
+    ;;
+esac
 
 need=()
 for pkg in "${packages[@]}"; do

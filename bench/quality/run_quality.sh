@@ -6,9 +6,10 @@
 #
 #   bench/quality/run_quality.sh [BUILD_DIR] [RESULTS.md]
 #
-# Needs ImageMagick 6 (convert) and python3, and in BUILD_DIR the targets
-# mosslet, rip2png, bench_modern_fitted, bench_delta_e, bench_modern_speed,
-# bench_decode_only and (one folder up) bench_time.
+# Needs ImageMagick 6 (convert; tools/install-deps.sh --bench) and python3,
+# and in BUILD_DIR the targets mosslet, rip2png, bench_modern_fitted,
+# bench_delta_e, bench_modern_speed, bench_decode_only and (one folder up)
+# bench_time.
 #
 # Every number is the mean CIE76 colour difference (CIELAB, D65) per pixel
 # between the source as /FIT hands it to the mapping (over black, area
