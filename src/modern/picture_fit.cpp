@@ -54,7 +54,6 @@ std::vector<Coverage> CoverageOf(std::uint32_t sourceLength, std::uint32_t targe
 }  // namespace
 
 PictureSize FitSize(PictureSize source, PictureSize surface) {
-  if (source.width <= surface.width && source.height <= surface.height) return source;
   const std::uint64_t w0 = source.width;
   const std::uint64_t h0 = source.height;
   const std::uint64_t sw = surface.width;
@@ -64,7 +63,9 @@ PictureSize FitSize(PictureSize source, PictureSize surface) {
   // s = min(1, sw / w0, (3 sw / 4) / h0) in display terms.
   PictureSize fitted;
   if (w0 <= sw && 4 * h0 <= 3 * sw) {
-    // Fits the display at full size: only the rows are fewer than in the file.
+    // Fits the display at full size: only the rows are fewer than in the file
+    // (as many on a screen whose pixels are square), even where they would
+    // fit the surface as they are.
     fitted.width = static_cast<std::uint32_t>(w0);
     fitted.height = ClampTo(RoundedQuotient(4 * h0 * sh, 3 * sw), surface.height);
   } else if (4 * h0 <= 3 * w0) {

@@ -16,10 +16,12 @@ struct PictureSize {
 };
 
 /// The size of a picture with square pixels once fitted onto `surface`, a
-/// screen of surface.width x surface.height pixels filling a 4:3 display. A
-/// picture that already fits keeps its size; a larger one becomes as large as
-/// fits while its displayed width:height stays, never wider or taller than it
-/// was. Both results are at least 1. `source` must not be 0 in either direction.
+/// screen of surface.width x surface.height pixels filling a 4:3 display: as
+/// large as fits while its displayed width:height stays, never wider or
+/// taller than it was. A picture that fits at full width keeps its columns and
+/// has its rows scaled by the screen's pixel aspect (350 / 480 on a 640 x 350
+/// screen, 1 on 640 x 480). Both results are at least 1. `source` must not be
+/// 0 in either direction.
 [[nodiscard]] PictureSize FitSize(PictureSize source, PictureSize surface);
 
 /// Shrinks (or stretches) `pixels`, rows of source.width, to `target` by area

@@ -37,10 +37,13 @@ constexpr PictureSize kVgaHigh{640, 480};
 INSTANTIATE_TEST_SUITE_P(
     Table, FitSizes,
     ::testing::Values(
-        // Already fits: untouched, whatever its shape.
-        FitCase{{320, 200}, kEga, {320, 200}}, FitCase{{640, 350}, kEga, {640, 350}},
-        FitCase{{640, 480}, kVgaHigh, {640, 480}}, FitCase{{1, 1}, kVgaLow, {1, 1}},
-        FitCase{{640, 200}, kVgaLow, {640, 200}},
+        // Fits the surface: its rows still scale by the pixel aspect (0.729 on
+        // 640 x 350, 0.417 on 640 x 200), and not at all on square pixels.
+        FitCase{{320, 200}, kEga, {320, 146}}, FitCase{{640, 350}, kEga, {640, 255}},
+        FitCase{{400, 300}, kEga, {400, 219}}, FitCase{{400, 300}, kVgaLow, {400, 125}},
+        FitCase{{400, 300}, kVgaHigh, {400, 300}}, FitCase{{640, 480}, kVgaHigh, {640, 480}},
+        FitCase{{1, 1}, kVgaLow, {1, 1}}, FitCase{{640, 200}, kVgaLow, {640, 83}},
+        FitCase{{3, 350}, kEga, {3, 255}},
         // A 4:3 picture fills the screen in every mode.
         FitCase{{640, 480}, kEga, {640, 350}}, FitCase{{640, 480}, kVgaLow, {640, 200}},
         FitCase{{1600, 1200}, kEga, {640, 350}}, FitCase{{1600, 1200}, kVgaHigh, {640, 480}},

@@ -99,7 +99,8 @@ TEST_P(KeptIndexes, SixteenColourPngIndexForIndex) {
     ASSERT_EQ(palette.size(), 16u);
     const testing::Truth truth =
         ReadPpm(DataPath(std::string(name, std::strlen(name) - 4) + ".ppm"));
-    GraphicsSurface surface = Opened();
+    // /FIT leaves a picture that fits alone only where pixels are square.
+    GraphicsSurface surface = Opened(GetParam().fit ? kVgaHigh : kEga);
     const PictureOutcome outcome = DrawModernPicture(surface, DataPath(name), GetParam());
     ASSERT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.width, 32);
@@ -328,6 +329,45 @@ INSTANTIATE_TEST_SUITE_P(Modes, LargePicture,
                                            SizeCase{"vga_low_fitted", kVgaLow, true, 640, 137},
                                            SizeCase{"vga_high_fitted", kVgaHigh, true, 640, 329}),
                          [](const ::testing::TestParamInfo<SizeCase>& param) {
+                           return param.param.name;
+                         });
+
+// A picture that fits the screen still has its rows scaled by the pixel
+// aspect with /FIT, so that a 4:3 display shows its shape.
+struct FittingCase {
+  const char* name;
+  Mode mode;
+  std::uint16_t height;  // of 16
+};
+
+class FittingPicture : public ::testing::TestWithParam<FittingCase> {};
+
+TEST_P(FittingPicture, KeepsItsShapeWithFit) {
+  const FittingCase& c = GetParam();
+  GraphicsSurface surface = Opened(c.mode);
+  const PictureOutcome outcome =
+      DrawModernPicture(surface, DataPath("pal16-32x16.png"), ModernOptions{true, false, true});
+  ASSERT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.width, 32);
+  EXPECT_EQ(outcome.height, c.height);
+  bool drawn = false;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      if (x >= 32 || y >= c.height) {
+        ASSERT_EQ(surface.ReadPixel(x, y), 0u) << "at " << x << "," << y;
+      } else {
+        drawn = drawn || surface.ReadPixel(x, y) != 0;
+      }
+    }
+  }
+  EXPECT_TRUE(drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FittingPicture,
+                         ::testing::Values(FittingCase{"ega", kEga, 12},
+                                           FittingCase{"vga_low", kVgaLow, 7},
+                                           FittingCase{"vga_high", kVgaHigh, 16}),
+                         [](const ::testing::TestParamInfo<FittingCase>& param) {
                            return param.param.name;
                          });
 
