@@ -102,8 +102,14 @@ std::uint16_t LoadPcx(platform::GraphicsSurface& surface, std::int16_t x1, std::
   const std::uint16_t result =
       DecodePcx(surface, *stream, size, x1, y1, x2, y2, setPalette, reason);
   stream->Destroy();
-  // A failure left in the stream, such as a palette that could not be read.
+  // A failure left in the stream, such as a palette that could not be read:
+  // a file shorter than a 256-colour palette cannot hold its palette at its
+  // end, and the seek there before the file's start is what failed.
   const std::uint16_t pending = stream->TakeStatus();
+  if (result == 0 && pending == kResultStreamDosBase + platform::kDosInvalidAccess &&
+      size < static_cast<std::int32_t>(kPcxPaletteSize) && reason != nullptr) {
+    *reason = kResultShortRead;
+  }
   return result != 0 ? result : pending;
 }
 

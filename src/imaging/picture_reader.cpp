@@ -1,16 +1,22 @@
 #include "imaging/picture_reader.h"
 
 #include <array>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "formats/picture_format.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/ico_reader.h"
 #include "imaging/pcx_reader.h"
+#include "platform/dos_file.h"
 #include "results/result_codes.h"
 
 namespace mosslet::imaging {
 
-PictureOutcome ReadPicture(platform::GraphicsSurface& surface, const std::string& inputName) {
+namespace {
+
+PictureOutcome ReadByName(platform::GraphicsSurface& surface, const std::string& inputName) {
   const std::int16_t right = surface.LargestX();
   const std::int16_t bottom = surface.LargestY();
   switch (formats::ReaderFormat(inputName)) {
@@ -40,6 +46,27 @@ PictureOutcome ReadPicture(platform::GraphicsSurface& surface, const std::string
       break;
   }
   return {kResultUnknownFormat, 0, 0};
+}
+
+// Files of 2 GiB or more pass the 32-bit positions of the readers' DOS calls,
+// which refuse them as an invalid access: the reason is the file's size.
+PictureOutcome NamedForSize(const std::string& inputName, PictureOutcome outcome) {
+  if (outcome.result != platform::kDosInvalidAccess &&
+      outcome.result != kResultStreamDosBase + platform::kDosInvalidAccess) {
+    return outcome;
+  }
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(inputName, error);
+  if (!error && size > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
+    outcome.reason = kModernTooLarge;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+PictureOutcome ReadPicture(platform::GraphicsSurface& surface, const std::string& inputName) {
+  return NamedForSize(inputName, ReadByName(surface, inputName));
 }
 
 }  // namespace mosslet::imaging

@@ -52,7 +52,7 @@ struct DibLayout {
   std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
 };
 
-std::uint16_t ReadLayout(const ByteView& dib, DibLayout& layout) {
+Result ReadLayout(const ByteView& dib, DibLayout& layout) {
   layout.headerSize = dib.U32(0);
   if (layout.headerSize < kCoreHeaderSize || !dib.Holds(0, layout.headerSize)) {
     return dib.Size() < 4 || !dib.Holds(0, std::max<std::size_t>(layout.headerSize, 4))
@@ -156,11 +156,11 @@ void DecodeRle(std::span<const std::uint8_t> data, bool four, std::uint32_t widt
 
 }  // namespace
 
-std::uint16_t DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool icon,
-                        DecodedPicture& picture) {
+Result DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool icon,
+                 DecodedPicture& picture) {
   const ByteView dib(bytes);
   DibLayout layout;
-  if (const std::uint16_t read = ReadLayout(dib, layout); read != 0) return read;
+  if (const Result read = ReadLayout(dib, layout); read != 0) return read;
 
   std::int64_t height = layout.height;
   if (icon) height /= 2;  // the colour bitmap and its mask, one above the other
@@ -340,7 +340,7 @@ void ApplyIconMask(std::span<const std::uint8_t> mask, std::uint64_t maskRowByte
   }
 }
 
-std::uint16_t DecodeBmp(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+Result DecodeBmp(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
   const ByteView file(bytes);
   if (file.Size() < kFileHeaderSize + 4) return kModernTruncated;
   if (file.U8(0) != 'B' || file.U8(1) != 'M') return kModernDecodeError;

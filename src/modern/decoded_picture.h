@@ -45,38 +45,41 @@ struct DecodedPicture {
 void LimitPicturePixels(std::uint64_t pixels);
 
 /// Reads the whole file. 0, a DOS error code, or kModernTooLarge.
-[[nodiscard]] std::uint16_t ReadWholeFile(const std::string& fileName,
-                                          std::vector<std::uint8_t>& bytes);
+[[nodiscard]] Result ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
 
 /// Each decoder fills `picture` from the file's bytes and returns 0, or
-/// kModernTruncated, kModernDecodeError or kModernTooLarge; on failure the
-/// picture's content is unspecified.
-[[nodiscard]] std::uint16_t DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
-/// The first frame, on the picture's logical screen; the rest of the screen is transparent.
-[[nodiscard]] std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
-[[nodiscard]] std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes,
-                                       DecodedPicture& picture);
+/// kModernTruncated, kModernDecodeError, kModernTooLarge (past the decoders'
+/// bounds) or kResultNoMemory (memory ran out); on failure the picture's
+/// content is unspecified.
+[[nodiscard]] Result DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+/// The first frame, on the picture's logical screen grown to hold the whole
+/// frame; the rest of the screen is transparent.
+[[nodiscard]] Result DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+[[nodiscard]] Result DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 
 /// A WebP picture, or the first frame of an animated one.
-[[nodiscard]] std::uint16_t DecodeWebp(std::span<const std::uint8_t> bytes,
-                                       DecodedPicture& picture);
+[[nodiscard]] Result DecodeWebp(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 /// The first page of a TIFF file.
-[[nodiscard]] std::uint16_t DecodeTiff(std::span<const std::uint8_t> bytes,
-                                       DecodedPicture& picture);
+[[nodiscard]] Result DecodeTiff(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+/// The same, taking the library's colour in bands of at most bandBytes (4 a
+/// pixel, at least one row) rather than the whole picture at once.
+inline constexpr std::uint64_t kTiffBandBytes = std::uint64_t{16} * 1024 * 1024;
+[[nodiscard]] Result DecodeTiff(std::span<const std::uint8_t> bytes, DecodedPicture& picture,
+                                std::uint64_t bandBytes);
 /// A BMP file of any bit depth, compression and header.
-[[nodiscard]] std::uint16_t DecodeBmp(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+[[nodiscard]] Result DecodeBmp(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
 /// A device-independent bitmap: `bytes` begins with its information header;
 /// pixelOffset is where its pixels start in `bytes` (0: right after the
 /// palette). An icon's bitmap is twice its height and ends in its AND mask,
 /// whose set bits show black.
-[[nodiscard]] std::uint16_t DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset,
-                                      bool icon, DecodedPicture& picture);
+[[nodiscard]] Result DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset,
+                               bool icon, DecodedPicture& picture);
 /// A PCX picture of any of its colour layouts.
-[[nodiscard]] std::uint16_t DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
-/// The image of an icon or cursor file that suits a screen of the given size best.
-[[nodiscard]] std::uint16_t DecodeIco(std::span<const std::uint8_t> bytes,
-                                      std::uint32_t screenWidth, std::uint32_t screenHeight,
-                                      DecodedPicture& picture);
+[[nodiscard]] Result DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& picture);
+/// The image of an icon or cursor file that suits a screen of the given size
+/// best among those that decode; when none does, the best one's failure.
+[[nodiscard]] Result DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t screenWidth,
+                               std::uint32_t screenHeight, DecodedPicture& picture);
 
 /// Turns the AND mask of an icon's bitmap (rows bottom first, maskRowBytes
 /// each) into black pixels; an indexed picture with any becomes RGB.
@@ -91,19 +94,19 @@ void ApplyOrientation(DecodedPicture& picture);
 
 /// Decodes in-memory bytes by `format`, or by their signature when that is kUnknown;
 /// the picture keeps its stored orientation.
-[[nodiscard]] std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes,
-                                        formats::PictureFormat format, std::uint32_t screenWidth,
-                                        std::uint32_t screenHeight, DecodedPicture& picture);
+[[nodiscard]] Result DecodeBytes(std::span<const std::uint8_t> bytes, formats::PictureFormat format,
+                                 std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                 DecodedPicture& picture);
 
 /// Reads the file and decodes it by `format`, or by its signature when that is
 /// kUnknown: 0 or a result code of DrawModernPicture
 /// (kModernDecodeError for a file of no known signature). Icons choose their
 /// image for a screen of screenWidth x screenHeight. The picture comes upright.
-[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, formats::PictureFormat format,
-                                       std::uint32_t screenWidth, std::uint32_t screenHeight,
-                                       DecodedPicture& picture);
+[[nodiscard]] Result DecodeFile(const std::string& fileName, formats::PictureFormat format,
+                                std::uint32_t screenWidth, std::uint32_t screenHeight,
+                                DecodedPicture& picture);
 /// The same by the file's signature, for a 640 x 480 screen.
-[[nodiscard]] std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture);
+[[nodiscard]] Result DecodeFile(const std::string& fileName, DecodedPicture& picture);
 
 /// RGB of every pixel of an indexed picture; indexes beyond the palette are black.
 [[nodiscard]] std::vector<Rgb> ExpandIndexes(const DecodedPicture& picture);

@@ -29,13 +29,13 @@ int ReadGifBytes(GifFileType* gif, GifByteType* destination, int count) {
   return static_cast<int>(take);
 }
 
-std::uint16_t FromGifError(int error) {
+Result FromGifError(int error) {
   switch (error) {
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON:
       return kModernTruncated;
     case D_GIF_ERR_NOT_ENOUGH_MEM:
-      return kModernTooLarge;
+      return kResultNoMemory;
     default:
       return kModernDecodeError;
   }
@@ -50,7 +50,7 @@ struct GifCloser {
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 // Skips an extension, keeping the transparent index of a graphic control block.
-std::uint16_t ReadExtension(GifFileType* gif, int& transparentIndex) {
+Result ReadExtension(GifFileType* gif, int& transparentIndex) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return FromGifError(gif->Error);
@@ -78,7 +78,7 @@ struct FrameRect {
 
 // Reads the frame's rows (in interlaced order where the frame says so) into
 // the screen's indexes; rows and columns outside the screen are read and dropped.
-std::uint16_t ReadFrame(GifFileType* gif, DecodedPicture& picture, FrameRect& rect) {
+Result ReadFrame(GifFileType* gif, DecodedPicture& picture, FrameRect& rect) {
   const GifImageDesc& frame = gif->Image;
   if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) {
     return kModernDecodeError;
@@ -157,7 +157,7 @@ void BlackenUncovered(DecodedPicture& picture, const FrameRect& rect, int transp
 
 }  // namespace
 
-std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+Result DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
   GifSource source{bytes, 0};
   int openError = 0;
   const GifHandle gif(DGifOpen(&source, ReadGifBytes, &openError));
@@ -168,7 +168,7 @@ std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& pic
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return FromGifError(gif->Error);
     if (record == EXTENSION_RECORD_TYPE) {
-      if (const std::uint16_t result = ReadExtension(gif.get(), transparentIndex); result != 0) {
+      if (const Result result = ReadExtension(gif.get(), transparentIndex); result != 0) {
         return result;
       }
       continue;
@@ -182,15 +182,16 @@ std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& pic
   const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
   if (colours == nullptr || colours->Colors == nullptr) return kModernDecodeError;
 
-  // A screen of no size takes the first frame's.
-  std::uint64_t width = gif->SWidth > 0 ? static_cast<std::uint64_t>(gif->SWidth) : 0;
-  std::uint64_t height = gif->SHeight > 0 ? static_cast<std::uint64_t>(gif->SHeight) : 0;
-  if (width == 0 || height == 0) {
-    width = static_cast<std::uint64_t>(std::max(frame.Left, 0)) +
-            static_cast<std::uint64_t>(std::max(frame.Width, 0));
-    height = static_cast<std::uint64_t>(std::max(frame.Top, 0)) +
-             static_cast<std::uint64_t>(std::max(frame.Height, 0));
-  }
+  // The screen grows to hold the whole frame, as viewers show it; a screen of
+  // no size is the frame's own.
+  const std::uint64_t frameRight = static_cast<std::uint64_t>(std::max(frame.Left, 0)) +
+                                   static_cast<std::uint64_t>(std::max(frame.Width, 0));
+  const std::uint64_t frameBottom = static_cast<std::uint64_t>(std::max(frame.Top, 0)) +
+                                    static_cast<std::uint64_t>(std::max(frame.Height, 0));
+  const std::uint64_t width =
+      std::max(gif->SWidth > 0 ? static_cast<std::uint64_t>(gif->SWidth) : 0, frameRight);
+  const std::uint64_t height =
+      std::max(gif->SHeight > 0 ? static_cast<std::uint64_t>(gif->SHeight) : 0, frameBottom);
   if (!PictureSizeAllowed(width, height)) {
     return width == 0 || height == 0 ? kModernDecodeError : kModernTooLarge;
   }
@@ -210,7 +211,7 @@ std::uint16_t DecodeGif(std::span<const std::uint8_t> bytes, DecodedPicture& pic
   picture.indexes.assign(static_cast<std::size_t>(width) * height, 0);
 
   FrameRect rect;
-  if (const std::uint16_t result = ReadFrame(gif.get(), picture, rect); result != 0) return result;
+  if (const Result result = ReadFrame(gif.get(), picture, rect); result != 0) return result;
   BlackenUncovered(picture, rect, transparentIndex);
   return 0;
 }

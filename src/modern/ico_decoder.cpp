@@ -1,8 +1,11 @@
 // Icons and cursors in full colour: of the images the directory lists, the
 // one that suits the screen best (the largest that fits it, then the most
-// colours), whether a bitmap of 1 to 32 bits with its mask or a PNG.
+// colours), whether a bitmap of 1 to 32 bits with its mask or a PNG; when
+// that one does not decode, the next best.
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "modern/byte_view.h"
 #include "modern/decoded_picture.h"
@@ -79,8 +82,8 @@ bool Better(const Candidate& a, const Candidate& b, std::uint32_t screenWidth,
 
 }  // namespace
 
-std::uint16_t DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t screenWidth,
-                        std::uint32_t screenHeight, DecodedPicture& picture) {
+Result DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t screenWidth,
+                 std::uint32_t screenHeight, DecodedPicture& picture) {
   const ByteView file(bytes);
   if (file.Size() < kDirectoryHeaderSize) return kModernTruncated;
   const std::uint16_t type = file.U16(2);
@@ -88,8 +91,7 @@ std::uint16_t DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t scree
   if (file.U16(0) != 0 || (type != 1 && type != 2) || count == 0) return kModernDecodeError;
   if (!file.Holds(kDirectoryHeaderSize, kEntrySize * count)) return kModernTruncated;
 
-  bool found = false;
-  Candidate best;
+  std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = kDirectoryHeaderSize + kEntrySize * i;
     const std::uint32_t size = file.U32(entry + 8);
@@ -97,12 +99,27 @@ std::uint16_t DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t scree
     const std::span<const std::uint8_t> data = file.Part(offset, size);
     Candidate candidate;
     if (data.empty() || !Describe(data, candidate)) continue;
-    if (!found || Better(candidate, best, screenWidth, screenHeight)) best = candidate;
-    found = true;
+    candidates.push_back(candidate);
   }
-  if (!found) return kModernDecodeError;
-  if (IsPng(best.data)) return DecodePng(best.data, picture);
-  return DecodeDib(best.data, 0, true, picture);
+  if (candidates.empty()) return kModernDecodeError;
+  // Best first, the directory's order among equals; an image that does not
+  // decode gives way to the next, and the best one's failure is the icon's.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [&](const Candidate& a, const Candidate& b) {
+                     return Better(a, b, screenWidth, screenHeight);
+                   });
+  Result first = kResultOk;
+  for (const Candidate& candidate : candidates) {
+    DecodedPicture image;
+    const Result result = IsPng(candidate.data) ? DecodePng(candidate.data, image)
+                                                : DecodeDib(candidate.data, 0, true, image);
+    if (result == kResultOk) {
+      picture = std::move(image);
+      return kResultOk;
+    }
+    if (first == kResultOk) first = result;
+  }
+  return first;
 }
 
 }  // namespace mosslet::modern::detail

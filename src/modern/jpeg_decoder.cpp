@@ -29,7 +29,7 @@ struct JpegContext {
   jpeg_error_mgr errors{};
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
-  std::uint16_t failure = 0;
+  Result failure = 0;
   // Decoding bytes we ended with an end marker of our own: any sign that the
   // data itself ran short then fails the picture.
   bool endAdded = false;
@@ -45,7 +45,7 @@ JpegContext& ContextOf(j_common_ptr common) {
   JpegContext& context = ContextOf(common);
   if (context.failure == 0) {
     context.failure =
-        common->err->msg_code == JERR_OUT_OF_MEMORY ? kModernTooLarge : kModernDecodeError;
+        common->err->msg_code == JERR_OUT_OF_MEMORY ? kResultNoMemory : kModernDecodeError;
   }
   std::longjmp(context.jump, 1);
 }
@@ -72,8 +72,8 @@ void LimitScans(j_common_ptr common) {
   }
 }
 
-std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes,
-                       DecodedPicture& picture) {
+Result ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes,
+                DecodedPicture& picture) {
   if (setjmp(context.jump) != 0) {
     return context.failure != 0 ? context.failure : kModernDecodeError;
   }
@@ -141,8 +141,7 @@ std::uint16_t ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes
   return 0;
 }
 
-std::uint16_t DecodeWhole(std::span<const std::uint8_t> bytes, bool endAdded,
-                          DecodedPicture& picture) {
+Result DecodeWhole(std::span<const std::uint8_t> bytes, bool endAdded, DecodedPicture& picture) {
   auto context = std::make_unique<JpegContext>();
   context->endAdded = endAdded;
   context->info.err = jpeg_std_error(&context->errors);
@@ -150,7 +149,7 @@ std::uint16_t DecodeWhole(std::span<const std::uint8_t> bytes, bool endAdded,
   context->errors.error_exit = JumpOnError;
   context->errors.emit_message = OnMessage;
   context->progress.progress_monitor = LimitScans;
-  std::uint16_t result = kModernTooLarge;
+  Result result = kResultNoMemory;
   try {
     result = ReadJpeg(*context, bytes, picture);
   } catch (const std::bad_alloc&) {
@@ -166,9 +165,9 @@ bool EndsWithEndMarker(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::uint16_t DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+Result DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
   if (bytes.empty()) return kModernTruncated;
-  const std::uint16_t result = DecodeWhole(bytes, false, picture);
+  const Result result = DecodeWhole(bytes, false, picture);
   if (result != kModernTruncated || EndsWithEndMarker(bytes)) return result;
   // Cameras and cut downloads leave files that lack only the end marker: with
   // one added, such a file decodes with no sign of missing data.

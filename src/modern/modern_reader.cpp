@@ -128,9 +128,8 @@ PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& p
 
 namespace detail {
 
-std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, PictureFormat format,
-                          std::uint32_t screenWidth, std::uint32_t screenHeight,
-                          DecodedPicture& picture) {
+Result DecodeBytes(std::span<const std::uint8_t> bytes, PictureFormat format,
+                   std::uint32_t screenWidth, std::uint32_t screenHeight, DecodedPicture& picture) {
   if (format == PictureFormat::kUnknown) {
     // By signature only the formats that have one of their own; the classic
     // formats' decoders are chosen by name.
@@ -161,17 +160,16 @@ std::uint16_t DecodeBytes(std::span<const std::uint8_t> bytes, PictureFormat for
   return kModernDecodeError;
 }
 
-std::uint16_t DecodeFile(const std::string& fileName, PictureFormat format,
-                         std::uint32_t screenWidth, std::uint32_t screenHeight,
-                         DecodedPicture& picture) {
+Result DecodeFile(const std::string& fileName, PictureFormat format, std::uint32_t screenWidth,
+                  std::uint32_t screenHeight, DecodedPicture& picture) {
   std::vector<std::uint8_t> bytes;
-  if (const std::uint16_t read = ReadWholeFile(fileName, bytes); read != 0) return read;
-  const std::uint16_t result = DecodeBytes(bytes, format, screenWidth, screenHeight, picture);
+  if (const Result read = ReadWholeFile(fileName, bytes); read != 0) return read;
+  const Result result = DecodeBytes(bytes, format, screenWidth, screenHeight, picture);
   if (result == 0) ApplyOrientation(picture);
   return result;
 }
 
-std::uint16_t DecodeFile(const std::string& fileName, DecodedPicture& picture) {
+Result DecodeFile(const std::string& fileName, DecodedPicture& picture) {
   return DecodeFile(fileName, PictureFormat::kUnknown, 640, 480, picture);
 }
 
@@ -182,7 +180,7 @@ PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::
   if (warning != nullptr) warning->clear();
   try {
     DecodedPicture picture;
-    if (const std::uint16_t result = detail::DecodeFile(
+    if (const Result result = detail::DecodeFile(
             fileName, options.format, static_cast<std::uint32_t>(surface.Width()),
             static_cast<std::uint32_t>(surface.Height()), picture);
         result != 0) {
@@ -191,7 +189,7 @@ PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::
     if (warning != nullptr) *warning = std::move(picture.warning);
     return DrawDecoded(surface, picture, options);
   } catch (const std::bad_alloc&) {
-    return PictureOutcome{kModernTooLarge, 0, 0};
+    return PictureOutcome{kResultNoMemory, 0, 0};
   }
 }
 

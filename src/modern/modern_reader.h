@@ -20,7 +20,7 @@ inline constexpr std::uint64_t kMaxModernFileBytes = std::uint64_t{1} << 28;
 struct ModernOptions {
   bool writePalette = false;  // pick the 16 EGA colours for this picture and load them
   bool dither = false;        // error diffusion instead of the nearest colour
-  bool fit = false;           // scale a picture larger than the surface down to fit
+  bool fit = false;           // scale the picture to fit, keeping its shape on a 4:3 display
   /// The decoder to use (kCursor and kIco both the icon decoder); kUnknown
   /// chooses PNG, GIF, JPEG, WebP or TIFF by the file's signature.
   formats::PictureFormat format = formats::PictureFormat::kUnknown;
@@ -33,7 +33,7 @@ struct ModernOptions {
 /// of the 64 EGA colours, which are loaded into slots 0..15, and every picture
 /// without it to the standard EGA colours. Transparent pixels show black.
 /// result: 0 on success, otherwise kModernTruncated, kModernDecodeError,
-/// kModernTooLarge or a DOS error code; on failure
+/// kModernTooLarge, kResultNoMemory or a DOS error code; on failure
 /// nothing is drawn and the palette is untouched. width/height: the size drawn
 /// (after fitting), not clamped to the surface, saturated at 65535. When
 /// `warning` is given, it receives what the decoder forgave in the file (a JPEG

@@ -70,7 +70,7 @@ std::vector<Rgb> HeaderPalette(const ByteView& file, unsigned colours) {
 
 }  // namespace
 
-std::uint16_t DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+Result DecodePcx(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
   const ByteView file(bytes);
   if (file.Size() < kHeaderSize) return kModernTruncated;
   if (file.U8(0) != 10) return kModernDecodeError;

@@ -18,13 +18,13 @@ bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height) {
 
 void LimitPicturePixels(std::uint64_t pixels) { pixelLimit = std::min(pixels, kMaxModernPixels); }
 
-std::uint16_t ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+Result ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
   std::int16_t handle = -1;
-  if (const std::uint16_t opened = platform::DosOpen(fileName, platform::kDosOpenRead, handle);
+  if (const Result opened = platform::DosOpen(fileName, platform::kDosOpenRead, handle);
       opened != 0) {
     return opened;
   }
-  std::uint16_t result = 0;
+  Result result = 0;
   std::int32_t size = 0;
   std::int32_t start = 0;
   result = platform::DosSeek(handle, 0, 2, size);
@@ -49,7 +49,7 @@ std::uint16_t ReadWholeFile(const std::string& fileName, std::vector<std::uint8_
       filled += got;
     }
   }
-  const std::uint16_t closed = platform::DosClose(handle);
+  const Result closed = platform::DosClose(handle);
   return result != 0 ? result : closed;
 }
 

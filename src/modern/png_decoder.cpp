@@ -17,7 +17,7 @@ namespace {
 struct PngContext {
   std::span<const std::uint8_t> bytes;
   std::size_t position = 0;
-  std::uint16_t failure = 0;  // set before a jump that has a more precise cause
+  Result failure = 0;  // set before a jump that has a more precise cause
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<std::uint8_t> raw;  // 4 bytes per pixel, or 1 index per pixel
@@ -34,7 +34,17 @@ void ReadPngBytes(png_structp png, png_bytep destination, png_size_t count) {
   context->position += count;
 }
 
-[[noreturn]] void JumpOnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+// libpng names a failed allocation "Out of memory" (or "Insufficient memory"
+// for a chunk): memory ran out, the file may be sound.
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp message) {
+  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+  if (context != nullptr && context->failure == 0 && message != nullptr &&
+      (std::strstr(message, "Out of memory") != nullptr ||
+       std::strstr(message, "nsufficient memory") != nullptr)) {
+    context->failure = kResultNoMemory;
+  }
+  png_longjmp(png, 1);
+}
 
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
@@ -59,7 +69,7 @@ void TakePalette(PngContext& context, DecodedPicture& picture) {
 }
 
 // Returns 0 or a failure code; a libpng error lands here again with 1.
-std::uint16_t ReadPng(PngContext& context, DecodedPicture& picture) {
+Result ReadPng(PngContext& context, DecodedPicture& picture) {
   if (setjmp(png_jmpbuf(context.png)) != 0) {
     return context.failure != 0 ? context.failure : kModernDecodeError;
   }
@@ -113,17 +123,17 @@ std::uint16_t ReadPng(PngContext& context, DecodedPicture& picture) {
 
 }  // namespace
 
-std::uint16_t DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+Result DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
   PngContext context;
   context.bytes = bytes;
   context.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
-  if (context.png == nullptr) return kModernTooLarge;
+  if (context.png == nullptr) return kResultNoMemory;
   context.info = png_create_info_struct(context.png);
   if (context.info == nullptr) {
     png_destroy_read_struct(&context.png, nullptr, nullptr);
-    return kModernTooLarge;
+    return kResultNoMemory;
   }
-  std::uint16_t result = kModernTooLarge;
+  Result result = kResultNoMemory;
   try {
     result = ReadPng(context, picture);
   } catch (const std::bad_alloc&) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "imaging/picture_builders.h"
 #include "imaging/test_support.h"
+#include "platform/dos_file.h"
 #include "results/result_codes.h"
 
 namespace mosslet::imaging {
@@ -146,6 +149,17 @@ Bytes Pcx(std::uint8_t bits, std::uint8_t planes, void (*change)(testing::PcxFie
   return testing::MakePcx(fields, Bytes(64, 0));
 }
 
+// A 256-colour PCX whose file is shorter than the palette at its end.
+Bytes Pcx256WithoutPalette() {
+  testing::PcxFields fields;
+  fields.bitsPerPixel = 8;
+  fields.right = 3;
+  fields.bottom = 1;
+  fields.bytesPerLine = 4;
+  return testing::MakePcx(
+      fields, testing::EncodePcxRuns(testing::PcxScanLines(fields, {{1, 2, 3, 4}, {5, 6, 7, 8}})));
+}
+
 class Reason : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(Reason, OutcomeNamesWhyThePictureWasRefused) {
@@ -163,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Reason,
     ::testing::Values(
         ReasonCase{"Read", "a.bmp", [] { return Bmp(BmpOf(8)); }, kResultOk, kResultOk},
+        // The stream's failed seek to the palette, taken as the file's end.
+        ReasonCase{"Pcx256WithoutPalette", "a.pcx", Pcx256WithoutPalette,
+                   kResultStreamDosBase + platform::kDosInvalidAccess, kResultShortRead},
         ReasonCase{"BmpNotBm", "a.bmp",
                    [] {
                      testing::BmpFields fields = BmpOf(24);
@@ -239,6 +256,31 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kResultUnknownFormat, kResultUnknownFormat}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A file of 2 GiB or more passes the readers' 32-bit file positions: its
+// reason is its size, not the invalid access that the DOS calls return.
+class HugeFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HugeFile, IsRefusedAsTooLarge) {
+  ScratchDir dir;
+  const std::string name = GetParam();
+  const std::string path = dir.Write(name, name == "a.bmp"   ? SmallBmp()
+                                           : name == "a.ico" ? SmallIco()
+                                                             : SmallPcx());
+  std::error_code error;
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 31, error);
+  if (error) GTEST_SKIP() << "no sparse file of 2 GiB here: " << error.message();
+  platform::GraphicsSurface surface;
+  ASSERT_TRUE(surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode));
+  const PictureOutcome outcome = ReadPicture(surface, path);
+  EXPECT_NE(outcome.result, kResultOk);
+  EXPECT_EQ(outcome.Reason(), kModernTooLarge) << DescribeResult(outcome.Reason());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, HugeFile, ::testing::Values("a.pcx", "a.bmp", "a.ico"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param).substr(2);
+                         });
 
 }  // namespace
 }  // namespace mosslet::imaging

@@ -106,6 +106,56 @@ TEST(GifDecoder, UncoveredScreenTakesAnAddedBlackEntry) {
   EXPECT_NE(picture.indexes[4 * 20 + 5], 2);
 }
 
+// A frame larger than its logical screen is shown whole: the screen grows to
+// hold it, and the pixels are those of the file with its own screen.
+struct SmallScreenCase {
+  const char* file;
+  std::uint16_t screenWidth;  // written into the file's logical screen
+  std::uint16_t screenHeight;
+  std::uint32_t width;  // the picture handed over
+  std::uint32_t height;
+};
+
+class GifSmallScreen : public ::testing::TestWithParam<SmallScreenCase> {};
+
+TEST_P(GifSmallScreen, GrowsToHoldTheFrame) {
+  const SmallScreenCase& c = GetParam();
+  const std::vector<std::uint8_t> whole = ReadBytes(DataPath(c.file));
+  DecodedPicture reference;
+  ASSERT_EQ(detail::DecodeGif(whole, reference), 0);
+  std::vector<std::uint8_t> bytes = whole;
+  bytes[6] = static_cast<std::uint8_t>(c.screenWidth & 0xFF);
+  bytes[7] = static_cast<std::uint8_t>(c.screenWidth >> 8);
+  bytes[8] = static_cast<std::uint8_t>(c.screenHeight & 0xFF);
+  bytes[9] = static_cast<std::uint8_t>(c.screenHeight >> 8);
+  DecodedPicture picture;
+  ASSERT_EQ(detail::DecodeGif(bytes, picture), 0);
+  ASSERT_EQ(picture.width, c.width);
+  ASSERT_EQ(picture.height, c.height);
+  const std::vector<detail::Rgb> want = detail::ExpandIndexes(reference);
+  const std::vector<detail::Rgb> got = detail::ExpandIndexes(picture);
+  for (std::uint32_t y = 0; y < c.height; ++y) {
+    for (std::uint32_t x = 0; x < c.width; ++x) {
+      // Beyond the file's own screen, the uncovered screen is black.
+      const detail::Rgb expected = x < reference.width && y < reference.height
+                                       ? want[y * reference.width + x]
+                                       : detail::Rgb{};
+      ASSERT_EQ(got[y * c.width + x], expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GifSmallScreen,
+                         ::testing::Values(
+                             // 16 x 16 at 0, 0.
+                             SmallScreenCase{"transparent-16x16.gif", 8, 8, 16, 16},
+                             SmallScreenCase{"transparent-16x16.gif", 16, 4, 16, 16},
+                             SmallScreenCase{"transparent-16x16.gif", 20, 4, 20, 16},
+                             // 10 x 8 at 5, 4: the screen reaches 15 x 12 at least.
+                             SmallScreenCase{"offset-frame-20x16.gif", 12, 10, 15, 12},
+                             SmallScreenCase{"offset-frame-20x16.gif", 1, 1, 15, 12},
+                             SmallScreenCase{"offset-frame-20x16.gif", 20, 10, 20, 12}));
+
 TEST(GifDecoder, FirstFrameOnlyOfAnAnimation) {
   // Frame 0 differs from frames 1 and 2 everywhere; its truth is frame 0.
   DecodedPicture picture;

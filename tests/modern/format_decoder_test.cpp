@@ -101,17 +101,49 @@ INSTANTIATE_TEST_SUITE_P(Icons, FormatTruth,
                                            FormatCase{"ico4-mask-im.ico", kIco, false, 0},
                                            FormatCase{"cur32-alpha.cur", kIco, false, 1}));
 
-INSTANTIATE_TEST_SUITE_P(WebpTiff, FormatTruth,
-                         ::testing::Values(FormatCase{"lossless-24x16.webp", kSignature, false, 0},
-                                           FormatCase{"alpha-24x16.webp", kSignature, false, 1},
-                                           FormatCase{"lossy-24x16.webp", kSignature, false, 2},
-                                           FormatCase{"anim-24x16.webp", kSignature, false, 0},
-                                           FormatCase{"rgb-24x16.tif", kSignature, false, 0},
-                                           FormatCase{"rgb-lzw-24x16.tif", kSignature, false, 0},
-                                           FormatCase{"palette-24x16.tif", kSignature, false, 0},
-                                           FormatCase{"grey-24x16.tif", kSignature, false, 0},
-                                           FormatCase{"rgba-24x16.tif", kSignature, false, 1},
-                                           FormatCase{"pages-24x16.tif", kSignature, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    WebpTiff, FormatTruth,
+    ::testing::Values(FormatCase{"lossless-24x16.webp", kSignature, false, 0},
+                      FormatCase{"alpha-24x16.webp", kSignature, false, 1},
+                      FormatCase{"lossy-24x16.webp", kSignature, false, 2},
+                      FormatCase{"anim-24x16.webp", kSignature, false, 0},
+                      FormatCase{"rgb-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-lzw-24x16.tif", kSignature, false, 0},
+                      FormatCase{"palette-24x16.tif", kSignature, false, 0},
+                      FormatCase{"grey-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgba-24x16.tif", kSignature, false, 1},
+                      FormatCase{"pages-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-strips5-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-tiled-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-planes-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-jpeg-24x16.tif", kSignature, false, 0},
+                      FormatCase{"rgb-bottomup-24x16.tif", kSignature, false, 0}));
+
+// A TIFF decoded a band of rows at a time, down to one row, is the picture
+// decoded at once: whatever its strips, tiles, planes, compression or order.
+class TiffBands : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TiffBands, MatchTheWholeDecoding) {
+  const std::vector<std::uint8_t> bytes = ReadBytes(FormatsPath(GetParam()));
+  DecodedPicture whole;
+  ASSERT_EQ(detail::DecodeTiff(bytes, whole, std::uint64_t{1} << 30), 0);
+  for (const std::uint64_t bandBytes : {std::uint64_t{1}, std::uint64_t{4 * 24 * 3},
+                                        std::uint64_t{4 * 24 * 7}, detail::kTiffBandBytes}) {
+    SCOPED_TRACE(bandBytes);
+    DecodedPicture banded;
+    ASSERT_EQ(detail::DecodeTiff(bytes, banded, bandBytes), 0);
+    EXPECT_EQ(banded.width, whole.width);
+    EXPECT_EQ(banded.height, whole.height);
+    EXPECT_EQ(banded.pixels, whole.pixels);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TiffBands,
+                         ::testing::Values("rgb-24x16.tif", "rgb-lzw-24x16.tif",
+                                           "palette-24x16.tif", "grey-24x16.tif", "rgba-24x16.tif",
+                                           "rgb-strips5-24x16.tif", "rgb-tiled-24x16.tif",
+                                           "rgb-planes-24x16.tif", "rgb-jpeg-24x16.tif",
+                                           "rgb-bottomup-24x16.tif"));
 
 // Stored 30 x 12 with an EXIF orientation; the truth is turned by ImageMagick
 // (JPEG) or PIL (PNG, WebP).
@@ -447,6 +479,83 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"anim-24x16.webp", PictureFormat::kWebp, false},
                       CutCase{"rgb-lzw-24x16.tif", PictureFormat::kTiff, false},
                       CutCase{"pages-24x16.tif", PictureFormat::kTiff, false}));
+
+}  // namespace
+}  // namespace mosslet::modern
+
+namespace mosslet::modern {
+namespace {
+
+// An icon whose best image does not decode shows the next best one: the
+// picture the icon gives on a screen that only that one fits. The best image
+// is the directory's entry `entry`; `spoil` breaks it.
+struct SpoiltIconCase {
+  const char* name;
+  const char* file;
+  std::size_t entry;
+  void (*spoil)(std::vector<std::uint8_t>& bytes, std::size_t image, std::size_t size);
+  std::uint32_t screen;  // square screen that the next best image fits alone
+};
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+class SpoiltIcon : public ::testing::TestWithParam<SpoiltIconCase> {};
+
+TEST_P(SpoiltIcon, FallsBackToTheNextBestImage) {
+  const SpoiltIconCase& c = GetParam();
+  std::vector<std::uint8_t> bytes = ReadBytes(FormatsPath(c.file));
+  const std::size_t entry = 6 + 16 * c.entry;
+  c.spoil(bytes, Le32(bytes, entry + 12), Le32(bytes, entry + 8));
+  // The directory's size of the entry, cut short by some spoilers.
+  DecodedPicture want;
+  ASSERT_EQ(detail::DecodeIco(ReadBytes(FormatsPath(c.file)), c.screen, c.screen, want), 0);
+  DecodedPicture got;
+  ASSERT_EQ(detail::DecodeIco(bytes, 640, 350, got), 0);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_EQ(got.indexed ? detail::ExpandIndexes(got) : got.pixels,
+            want.indexed ? detail::ExpandIndexes(want) : want.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpoiltIcon,
+    ::testing::Values(
+        // Images of 16, 32 and 48 pixels; the 48 is the best on any screen.
+        SpoiltIconCase{"bitmap_cut_short", "ico-sizes-im.ico", 2,
+                       [](std::vector<std::uint8_t>& bytes, std::size_t, std::size_t) {
+                         bytes[6 + 16 * 2 + 8] = 100;  // its size: the header and a little
+                         bytes[6 + 16 * 2 + 9] = 0;
+                       },
+                       40},
+        SpoiltIconCase{"bitmap_of_three_bits", "ico-sizes-im.ico", 2,
+                       [](std::vector<std::uint8_t>& bytes, std::size_t image, std::size_t) {
+                         bytes[image + 14] = 3;
+                       },
+                       40},
+        SpoiltIconCase{"file_cut_in_the_best_image", "ico-sizes-im.ico", 2,
+                       [](std::vector<std::uint8_t>& bytes, std::size_t image, std::size_t size) {
+                         bytes.resize(image + size / 2);
+                       },
+                       40},
+        // PNG images of 16 and 48 pixels.
+        SpoiltIconCase{"png_with_corrupt_data", "ico-png-pil.ico", 1,
+                       [](std::vector<std::uint8_t>& bytes, std::size_t image, std::size_t size) {
+                         for (std::size_t i = image + 40; i < image + size - 12; ++i) {
+                           bytes[i] ^= 0x5A;
+                         }
+                       },
+                       20}),
+    [](const ::testing::TestParamInfo<SpoiltIconCase>& param) { return param.param.name; });
+
+TEST(SpoiltIcon, NoImageDecodingIsTheBestOnesFailure) {
+  std::vector<std::uint8_t> bytes = ReadBytes(FormatsPath("ico-sizes-im.ico"));
+  for (std::size_t entry = 0; entry < 3; ++entry) bytes[Le32(bytes, 6 + 16 * entry + 12) + 14] = 3;
+  DecodedPicture picture;
+  EXPECT_EQ(detail::DecodeIco(bytes, 640, 350, picture), kModernDecodeError);
+}
 
 }  // namespace
 }  // namespace mosslet::modern

@@ -290,8 +290,20 @@ def main():
     run(CONVERT, grad_ppm, "-colorspace", "Gray", out("grey-24x16.tif"))
     run(CONVERT, tmp("rgba.png"), out("rgba-24x16.tif"))
     run(CONVERT, grad_ppm, ppm(white, "white"), out("pages-24x16.tif"))
+    # Layouts that a decoder reading in bands of rows must get right.
+    run(CONVERT, grad_ppm, "-compress", "Zip", "-define", "tiff:rows-per-strip=5",
+        out("rgb-strips5-24x16.tif"))
+    run(CONVERT, grad_ppm, "-compress", "LZW", "-define", "tiff:tile-geometry=16x16",
+        out("rgb-tiled-24x16.tif"))
+    run(CONVERT, grad_ppm, "-compress", "Zip", "-interlace", "plane", out("rgb-planes-24x16.tif"))
+    run(CONVERT, grad_ppm, "-compress", "JPEG", "-quality", "95", "-define",
+        "tiff:rows-per-strip=8", out("rgb-jpeg-24x16.tif"))
+    run(CONVERT, grad_ppm, "-compress", "None", "-orient", "bottom-left",
+        out("rgb-bottomup-24x16.tif"))
+    truth(out("rgb-bottomup-24x16.tif"), orient=True)
     for name in ["rgb-24x16", "rgb-lzw-24x16", "palette-24x16", "grey-24x16", "rgba-24x16",
-                 "pages-24x16"]:
+                 "pages-24x16", "rgb-strips5-24x16", "rgb-tiled-24x16", "rgb-planes-24x16",
+                 "rgb-jpeg-24x16"]:
         truth(out(name + ".tif"))
 
     # ---- orientation and paletted rule ----
