@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with the fuzz preset (clang, ASan+UBSan) and
-# runs each for a bounded time from its seeds; fails on any finding.
+# Builds the libFuzzer targets with the fuzz preset (clang, ASan+UBSan), against
+# image libraries built with the same coverage instrumentation
+# (.ci/fuzz-libraries.sh), and runs each for a bounded time from its seeds;
+# fails on any finding.
 #
 #   FUZZ_SECONDS        seconds per target (default 60)
 #   FUZZ_TOTAL_SECONDS  cap on all targets together (default 600); the time
@@ -17,8 +19,11 @@ seconds=${FUZZ_SECONDS:-60}
 total=${FUZZ_TOTAL_SECONDS:-600}
 
 tools/install-deps.sh
+# The image libraries with the fuzzers' instrumentation, kept in build/ once built.
+.ci/fuzz-libraries.sh
 
-cmake --preset fuzz >/dev/null
+# Afresh: a cache made before those libraries were built would keep the system's.
+cmake --fresh --preset fuzz >/dev/null
 cmake --build --preset fuzz --target mosslet_fuzzers
 
 bin=build/fuzz/fuzz
@@ -52,7 +57,9 @@ for target in "${targets[@]}"; do
     "$work/corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  summary+=("$(printf '%-16s %10s runs %8s runs/s' "$target" "${runs:-?}" "${rate:-?}")")
+  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  summary+=("$(printf '%-16s %10s runs %8s runs/s %6s edges' "$target" "${runs:-?}" "${rate:-?}" \
+    "${edges:-?}")")
   if [ "$status" -ne 0 ]; then
     failed+=("$target")
     echo "fuzz_$target found a fault (exit $status); its report:" >&2

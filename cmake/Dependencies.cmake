@@ -12,7 +12,7 @@ endmacro()
 
 # mosslet_require_pkg(<prefix> <Debian package> <pkg-config module>...)
 # A library known by its pkg-config modules, as the imported target
-# mosslet::<prefix>. With MOSSLET_STATIC_RUNTIME it links the modules'
+# mosslet::<prefix>. With MOSSLET_STATIC_IMAGE_LIBRARIES it links the modules'
 # archives and everything they need in turn, where the system has archives;
 # the C library's own parts stay shared.
 find_package(PkgConfig QUIET)
@@ -32,7 +32,7 @@ macro(mosslet_require_pkg prefix debian_package)
     add_library(mosslet::${prefix} INTERFACE IMPORTED)
     set_target_properties(mosslet::${prefix} PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES "${${prefix}_INCLUDE_DIRS}")
-    if(MOSSLET_STATIC_RUNTIME)
+    if(MOSSLET_STATIC_IMAGE_LIBRARIES)
       set(_mosslet_libs)
       foreach(_lib IN LISTS ${prefix}_STATIC_LIBRARIES)
         if(_lib MATCHES "^(m|c|dl|rt|pthread)$")
