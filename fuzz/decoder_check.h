@@ -30,8 +30,8 @@ inline void CheckDecoded(const modern::detail::DecodedPicture& picture) {
 inline int FuzzDecoder(const std::uint8_t* data, std::size_t size, formats::PictureFormat format) {
   modern::detail::LimitPicturePixels(kFuzzPicturePixels);
   modern::detail::DecodedPicture picture;
-  const Result result = modern::detail::DecodeBytes(
-      std::span<const std::uint8_t>(data, size), format, 640, 350, picture);
+  const Result result = modern::detail::DecodeBytes(std::span<const std::uint8_t>(data, size),
+                                                    format, 640, 350, picture);
   FuzzCheck(result == 0 || result == kModernTruncated || result == kModernDecodeError ||
                 result == kModernTooLarge || result == kResultNoMemory,
             "a decoder returned a code outside its vocabulary");
