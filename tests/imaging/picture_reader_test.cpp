@@ -19,15 +19,20 @@ namespace {
 using testing::Bytes;
 using testing::ScratchDir;
 
-Bytes SmallPcx() {
+// A 256-colour PCX of 4 x 2, with its palette at the end or, shorter than
+// that palette, without it.
+Bytes PcxOf4x2(bool palette) {
   testing::PcxFields fields;
   fields.bitsPerPixel = 8;
   fields.right = 3;
   fields.bottom = 1;
   fields.bytesPerLine = 4;
   const Bytes lines = testing::PcxScanLines(fields, {{1, 2, 3, 4}, {5, 6, 7, 8}});
-  return testing::MakePcx(fields, testing::EncodePcxRuns(lines), testing::RampPalette768());
+  return testing::MakePcx(fields, testing::EncodePcxRuns(lines),
+                          palette ? testing::RampPalette768() : Bytes{});
 }
+
+Bytes SmallPcx() { return PcxOf4x2(true); }
 
 Bytes SmallBmp(std::int32_t width = 3, std::int32_t height = 2) {
   testing::BmpFields fields;
@@ -149,17 +154,6 @@ Bytes Pcx(std::uint8_t bits, std::uint8_t planes, void (*change)(testing::PcxFie
   return testing::MakePcx(fields, Bytes(64, 0));
 }
 
-// A 256-colour PCX whose file is shorter than the palette at its end.
-Bytes Pcx256WithoutPalette() {
-  testing::PcxFields fields;
-  fields.bitsPerPixel = 8;
-  fields.right = 3;
-  fields.bottom = 1;
-  fields.bytesPerLine = 4;
-  return testing::MakePcx(
-      fields, testing::EncodePcxRuns(testing::PcxScanLines(fields, {{1, 2, 3, 4}, {5, 6, 7, 8}})));
-}
-
 class Reason : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(Reason, OutcomeNamesWhyThePictureWasRefused) {
@@ -178,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReasonCase{"Read", "a.bmp", [] { return Bmp(BmpOf(8)); }, kResultOk, kResultOk},
         // The stream's failed seek to the palette, taken as the file's end.
-        ReasonCase{"Pcx256WithoutPalette", "a.pcx", Pcx256WithoutPalette,
+        ReasonCase{"Pcx256WithoutPalette", "a.pcx", [] { return PcxOf4x2(false); },
                    kResultStreamDosBase + platform::kDosInvalidAccess, kResultShortRead},
         ReasonCase{"BmpNotBm", "a.bmp",
                    [] {
