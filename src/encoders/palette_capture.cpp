@@ -1,24 +1,25 @@
 #include "encoders/palette_capture.h"
 
 #include "imaging/video_palette.h"
+#include "platform/ega_colours.h"
 
 namespace mosslet::encoders {
 
 namespace {
 
 // Four levels per channel: off, one third, two thirds, full.
-std::uint8_t ChannelBits(std::uint8_t v, std::uint8_t oneThirdBit, std::uint8_t twoThirdsBit) {
+unsigned ChannelLevel(std::uint8_t v) {
   if (v < 52) return 0;
-  if (v < 120) return oneThirdBit;
-  if (v < 188) return twoThirdsBit;
-  return static_cast<std::uint8_t>(oneThirdBit | twoThirdsBit);
+  if (v < 120) return 1;
+  if (v < 188) return 2;
+  return 3;
 }
 
 }  // namespace
 
 std::uint8_t ToEgaPaletteValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return static_cast<std::uint8_t>(ChannelBits(red, 32, 4) | ChannelBits(green, 16, 2) |
-                                   ChannelBits(blue, 8, 1));
+  return platform::EgaValueOfLevels(
+      platform::EgaLevels{ChannelLevel(red), ChannelLevel(green), ChannelLevel(blue)});
 }
 
 void CapturePalette(const platform::GraphicsSurface& surface, rip::RipPalette& palette) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "modern/colour_space.h"
+#include "platform/ega_colours.h"
 
 namespace mosslet::modern::detail {
 
@@ -35,18 +36,10 @@ std::uint8_t Nearest(const LabPalette& palette, const Lab& colour) {
   return best;
 }
 
-// Channel level 0..3 of an EGA palette value: the one-third bit counts 1 and
-// the two-thirds bit 2.
-unsigned EgaLevel(std::uint8_t egaValue, unsigned thirdBit, unsigned twoThirdsBit) {
-  return ((egaValue >> thirdBit) & 1u) + 2u * ((egaValue >> twoThirdsBit) & 1u);
-}
-
 }  // namespace
 
 platform::PaletteTriple EgaTriple(std::uint8_t egaValue) {
-  return platform::PaletteTriple{static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 5, 2)),
-                                 static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 4, 1)),
-                                 static_cast<std::uint8_t>(21 * EgaLevel(egaValue, 3, 0))};
+  return platform::EgaValueToTriple(egaValue);
 }
 
 Rgb EgaColour(std::uint8_t egaValue) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/ega_colours.h"
 #include "platform/graphics_surface.h"
 
 namespace mosslet::replay {
@@ -13,15 +14,9 @@ namespace mosslet::replay {
 inline constexpr std::array<std::uint8_t, 16> kDefaultEgaPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                                     56, 57, 58, 59, 60, 61, 62, 63};
 
-/// Colour of an EGA palette value (low six bits used): per channel the
-/// one-third bit gives 21, the two-thirds bit 42, both 63. Red takes bits 32
-/// and 4, green 16 and 2, blue 8 and 1.
+/// Colour of an EGA palette value (low six bits used), as the surface shows it.
 [[nodiscard]] constexpr platform::PaletteTriple EgaValueToRgb(std::uint8_t value) {
-  auto level = [value](unsigned third, unsigned twoThirds) {
-    return static_cast<std::uint8_t>(((value & third) != 0 ? 21 : 0) +
-                                     ((value & twoThirds) != 0 ? 42 : 0));
-  };
-  return {level(32, 4), level(16, 2), level(8, 1)};
+  return platform::EgaValueToTriple(value);
 }
 
 }  // namespace mosslet::replay

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "encoders/palette_capture.h"
 #include "modern/colour_space.h"
 #include "modern_test_support.h"
 
@@ -98,24 +99,16 @@ TEST(LabValues, AgreeWithTheReferenceEverywhere) {
 
 // ---- EGA palette values ----
 
-// The palette capture's reading of a 6-bit component: off, one third, two
-// thirds or full, as bits (one-third, two-thirds).
-unsigned CapturedLevel(std::uint8_t component) {
-  const unsigned v = component * 4u;
-  return v < 52 ? 0 : v < 120 ? 1 : v < 188 ? 2 : 3;
-}
-
 TEST(EgaColours, EveryValueComesBackThroughThePaletteCapture) {
   for (unsigned value = 0; value < 64; ++value) {
     const platform::PaletteTriple t = detail::EgaTriple(static_cast<std::uint8_t>(value));
     for (std::uint8_t c : {t.red, t.green, t.blue})
       EXPECT_TRUE(c == 0 || c == 21 || c == 42 || c == 63);
-    const unsigned r = CapturedLevel(t.red);
-    const unsigned g = CapturedLevel(t.green);
-    const unsigned b = CapturedLevel(t.blue);
-    const unsigned back =
-        (r & 1) << 5 | (g & 1) << 4 | (b & 1) << 3 | (r >> 1) << 2 | (g >> 1) << 1 | (b >> 1);
-    EXPECT_EQ(back, value);
+    // "/PAL" reads the registers back on the file's 8-bit scale.
+    EXPECT_EQ(encoders::ToEgaPaletteValue(static_cast<std::uint8_t>(t.red * 4),
+                                          static_cast<std::uint8_t>(t.green * 4),
+                                          static_cast<std::uint8_t>(t.blue * 4)),
+              value);
     const Rgb shown = detail::EgaColour(static_cast<std::uint8_t>(value));
     EXPECT_EQ(shown, (Rgb{static_cast<std::uint8_t>(t.red / 21 * 85),
                           static_cast<std::uint8_t>(t.green / 21 * 85),
