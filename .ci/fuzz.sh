@@ -19,8 +19,12 @@ seconds=${FUZZ_SECONDS:-60}
 total=${FUZZ_TOTAL_SECONDS:-600}
 
 tools/install-deps.sh
-# The image libraries with the fuzzers' instrumentation, kept in build/ once built.
-.ci/fuzz-libraries.sh
+# The image libraries with the fuzzers' instrumentation, kept in build/ once
+# built. Where they cannot be had (no source packages), the fuzzers still run,
+# on the system's libraries, seeing only our own code's edges.
+if ! .ci/fuzz-libraries.sh; then
+  echo "fuzz.sh: the instrumented image libraries were not built; fuzzing with the system's" >&2
+fi
 
 # Afresh: a cache made before those libraries were built would keep the system's.
 cmake --fresh --preset fuzz >/dev/null
