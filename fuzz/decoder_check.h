@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "full_colour/decoded_picture.h"
+#include "full_colour/modern_reader.h"
 #include "fuzz_support.h"
-#include "modern/decoded_picture.h"
-#include "modern/modern_reader.h"
 
 namespace mosslet::fuzz {
 

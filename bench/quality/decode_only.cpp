@@ -3,7 +3,7 @@
 // whole conversion's time in run_quality.sh.
 #include <cstdio>
 
-#include "modern/decoded_picture.h"
+#include "full_colour/decoded_picture.h"
 
 int main(int argc, char** argv) {
   using namespace mosslet;

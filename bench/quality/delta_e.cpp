@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "modern/colour_space.h"
+#include "full_colour/colour_space.h"
 #include "ppm_file.h"
 
 int main(int argc, char** argv) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "modern/decoded_picture.h"
-#include "modern/picture_fit.h"
+#include "full_colour/decoded_picture.h"
+#include "full_colour/picture_fit.h"
 #include "ppm_file.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "modern/modern_reader.h"
+#include "full_colour/modern_reader.h"
 #include "platform/graphics_surface.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modern/decoded_picture.h"
+#include "full_colour/decoded_picture.h"
 
 namespace mosslet::bench {
 

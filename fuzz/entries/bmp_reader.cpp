@@ -4,7 +4,7 @@
 // or "not an accepted variant", nothing is drawn outside the area, and the
 // palette is loaded only when asked.
 
-#include "imaging/bmp_reader.h"
+#include "classic_readers/bmp_reader.h"
 
 #include "fuzz_entries.h"
 #include "reader_check.h"

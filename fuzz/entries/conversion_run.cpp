@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "classic_readers/picture_reader.h"
 #include "driver/run.h"
 #include "formats/picture_format.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
-#include "imaging/picture_reader.h"
 #include "platform/graphics_surface.h"
 #include "replay/replayer.h"
 #include "replay/rip_reader.h"

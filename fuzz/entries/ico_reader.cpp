@@ -4,7 +4,7 @@
 // or "no 32 x 32 image of 4 bits per pixel"; an icon is drawn in the top-left
 // 32 x 32 pixels only, on success only, and never touches the palette.
 
-#include "imaging/ico_reader.h"
+#include "classic_readers/ico_reader.h"
 
 #include "fuzz_entries.h"
 #include "reader_check.h"

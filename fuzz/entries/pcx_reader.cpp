@@ -5,7 +5,7 @@
 // DOS call such as a seek before the start of a short file), nothing is
 // drawn outside the area, and the palette is loaded only when asked.
 
-#include "imaging/pcx_reader.h"
+#include "classic_readers/pcx_reader.h"
 
 #include "fuzz_entries.h"
 #include "reader_check.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "classic_readers/picture_reader.h"
 #include "driver/conversion_settings.h"
 #include "driver/messages.h"
 #include "driver/options.h"
@@ -12,8 +13,7 @@
 #include "encoders/palette_capture.h"
 #include "encoders/scan_types.h"
 #include "formats/picture_format.h"
-#include "imaging/picture_reader.h"
-#include "modern/modern_reader.h"
+#include "full_colour/modern_reader.h"
 #include "mosslet/rip/command_encoder.h"
 #include "mosslet/rip/command_kind.h"
 #include "mosslet/rip/save_object.h"

@@ -13,7 +13,7 @@
 
 #include "driver/options.h"
 #include "formats/picture_format.h"
-#include "modern/modern_reader.h"
+#include "full_colour/modern_reader.h"
 #include "platform/dos_file.h"
 #include "results/result_codes.h"
 #include "rip/output_place.h"

@@ -1,6 +1,6 @@
 #include "encoders/palette_capture.h"
 
-#include "imaging/video_palette.h"
+#include "classic_readers/video_palette.h"
 #include "platform/ega_colours.h"
 
 namespace mosslet::encoders {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imaging/video_palette.h"
+#include "classic_readers/video_palette.h"
 
 namespace mosslet::encoders {
 namespace {

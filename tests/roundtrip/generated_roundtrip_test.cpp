@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "classic_readers/video_palette.h"
 #include "encoders/scan_type.h"
 #include "generated_picture.h"
-#include "imaging/video_palette.h"
 #include "roundtrip_support.h"
 
 namespace mosslet::testing {

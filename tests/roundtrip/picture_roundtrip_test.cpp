@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "classic_readers/picture_reader.h"
 #include "formats/picture_format.h"
+#include "full_colour/modern_reader.h"
 #include "generated_picture.h"
-#include "imaging/picture_reader.h"
-#include "modern/modern_reader.h"
 #include "roundtrip_support.h"
 #include "support/run_program.h"
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "classic_readers/video_palette.h"
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
 #include "encoders/scan_types.h"
-#include "imaging/video_palette.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"
 

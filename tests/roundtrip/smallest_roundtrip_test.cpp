@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "classic_readers/picture_reader.h"
+#include "classic_readers/video_palette.h"
 #include "encoders/colour_survey.h"
 #include "encoders/palette_capture.h"
 #include "encoders/scan_types.h"
 #include "generated_picture.h"
-#include "imaging/picture_reader.h"
-#include "imaging/video_palette.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"
 #include "replay/replayer.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "modern/colour_space.h"
-#include "modern/decoded_picture.h"
+#include "full_colour/colour_space.h"
+#include "full_colour/decoded_picture.h"
 
 namespace mosslet::encoders::quality {
 
