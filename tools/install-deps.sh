@@ -20,6 +20,8 @@ packages=(
   dpkg-dev file man-db groff-base bash-completion
   # fuzzers, tidiness
   clang libclang-rt-14-dev clang-format clang-tidy
+  # the sources of rip2png's stroke-font table (tools/fonts/make_stroke_fonts.py)
+  hershey-fonts-data fonts-roboto-unhinted python3-fonttools
 )
 bench_packages=(
   # bench/quality: ImageMagick for the pictures and the mapping compared with,

@@ -1,13 +1,20 @@
 #pragma once
-// Stroke fonts for text in fonts 1 to 10: Hershey faces, each glyph its
-// left and right bounds and pen path as pairs of characters (coordinate =
-// character - 'R'), " R" lifting the pen.
+// Stroke fonts for text in fonts 1 to 10, at the size the terminal draws
+// them at size 4: each glyph its advance, then its pen path as pairs of
+// characters (x from the pen, height above the baseline; value = character -
+// '@'), a space lifting the pen.
 
 #include <array>
 
 namespace mosslet::replay {
 
-/// Fonts 1 to 10 (index 0 to 9), each 95 glyphs for characters 32 to 126.
-extern const std::array<const char* const*, 10> kStrokeFaces;
+/// One stroke font: where its baseline lies and its glyphs.
+struct StrokeFace {
+  int baseline;               ///< pixels from the text's y down to the baseline
+  const char* const* glyphs;  ///< 95 glyphs, characters 32 to 126
+};
+
+/// Fonts 1 to 10 (index 0 to 9).
+extern const std::array<StrokeFace, 10> kStrokeFaces;
 
 }  // namespace mosslet::replay

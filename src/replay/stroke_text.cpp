@@ -1,11 +1,14 @@
-// Text in the stroke fonts 1 to 10, drawn with Hershey faces scaled to the
-// terminal's own character height and advance (close, not its exact shapes).
+// Text in the stroke fonts 1 to 10. The terminal scales each glyph's points
+// and advance by the size's factor, rounding toward zero from the pen and
+// the baseline, and joins them with its own lines.
 
 #include "replay/stroke_text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "replay/stroke_fonts.h"
 
@@ -13,27 +16,24 @@ namespace mosslet::replay {
 
 namespace {
 
-/// How a face sits at size 4, where the terminal draws its fonts at their
-/// own size: pixels per Hershey unit across and down, and how far below the
-/// text's y the capitals' tops are.
-struct FaceMetrics {
-  double across;
-  double down;
+/// Where a label's box sits in each font at size 4: how far below the text's
+/// y its capitals' tops are, and how many rows it takes across the line.
+struct LabelMetrics {
   int capTop;
+  double rows;  ///< the capitals' rows; the box takes two more
 };
 
-// Measured on the terminal's "H" at size 4: advance, cap height and top.
-constexpr std::array<FaceMetrics, 10> kMetrics = {{
-    {22.0 / 24, 1.0, 10},        // 1 triplex
-    {6.5 / 22, 6.0 / 21, 3},     // 2 small
-    {19.0 / 22, 1.0, 11},        // 3 sans-serif
-    {22.0 / 24, 1.0, 11},        // 4 gothic
-    {22.0 / 24, 1.0, 16},        // 5 script
-    {18.0 / 22, 1.0, 14},        // 6 simplex
-    {28.0 / 24, 1.0, 10},        // 7 triplex script
-    {25.0 / 22, 1.0, 14},        // 8 complex
-    {33.0 / 22, 2.0, 13},        // 9 european
-    {30.0 / 22, 35.0 / 21, 20},  // 10 bold
+constexpr std::array<LabelMetrics, 10> kLabel = {{
+    {10, 21},  // 1 triplex
+    {3, 6},    // 2 small
+    {11, 21},  // 3 sans-serif
+    {11, 21},  // 4 gothic
+    {16, 21},  // 5 script
+    {14, 21},  // 6 simplex
+    {10, 21},  // 7 triplex script
+    {14, 21},  // 8 complex
+    {13, 42},  // 9 european
+    {20, 35},  // 10 bold
 }};
 
 /// The terminal's size factors: sizes 1 to 10 as fractions of size 4.
@@ -51,36 +51,46 @@ constexpr std::array<std::array<int, 2>, 11> kSizeFactor = {{
     {4, 1},
 }};
 
-constexpr int kHersheyCapTop = -12;  // the capitals' top in Hershey units
+constexpr int kCoordinateBase = '@';
 
-double SizeFactor(unsigned size) {
-  const auto& factor = kSizeFactor[size <= 10 ? size : 10];
+const std::array<int, 2>& SizeFactor(unsigned size) { return kSizeFactor[size <= 10 ? size : 10]; }
+
+double Fraction(const std::array<int, 2>& factor) {
   return static_cast<double>(factor[0]) / factor[1];
 }
 
+/// Scales a length by the size's factor, toward zero as the terminal does.
+int Scaled(int value, const std::array<int, 2>& factor) { return value * factor[0] / factor[1]; }
+
 const char* Glyph(unsigned font, unsigned char code) {
   if (code < 32 || code > 126) code = '?';
-  return kStrokeFaces[font - 1][code - 32];
+  return kStrokeFaces[font - 1].glyphs[code - 32];
 }
 
+int GlyphAdvance(const char* glyph) { return glyph[0] - kCoordinateBase; }
+
+/// A line as the terminal draws it: from its upper end (the first on one
+/// row), each step to the pixel nearest the line, one exactly between going
+/// the lower end's way; each pixel clipped on its own.
 void Line(Scene& scene, int x0, int y0, int x1, int y1, unsigned colour) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    scene.PlotInView(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y0 += sy;
-    }
+  if (y1 < y0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dx = x1 - x0;
+  const int dy = y1 - y0;
+  const bool xMajor = std::abs(dx) >= dy;
+  const int steps = xMajor ? std::abs(dx) : dy;
+  const int minorDelta = xMajor ? dy : dx;
+  const int minorSign = minorDelta < 0 ? -1 : 1;
+  const int along = dx < 0 ? -1 : 1;
+  for (int i = 0; i <= steps; ++i) {
+    const int minor =
+        steps == 0 ? 0 : minorSign * ((2 * i * std::abs(minorDelta) + steps) / (2 * steps));
+    if (xMajor)
+      scene.PlotInView(x0 + along * i, y0 + minor, colour);
+    else
+      scene.PlotInView(x0 + minor, y0 + i, colour);
   }
 }
 
@@ -89,62 +99,59 @@ void Line(Scene& scene, int x0, int y0, int x1, int y1, unsigned colour) {
 bool IsStrokeFont(unsigned font) { return font >= 1 && font <= 10; }
 
 int StrokeAdvance(const FontSettings& font, std::string_view text) {
-  const FaceMetrics& metrics = kMetrics[font.font - 1];
-  const double scale = SizeFactor(font.size) * metrics.across;
-  double advance = 0;
-  for (const char c : text) {
-    const char* glyph = Glyph(font.font, static_cast<unsigned char>(c));
-    advance += (glyph[1] - glyph[0]) * scale;
-  }
-  return static_cast<int>(std::lround(advance));
+  const auto& factor = SizeFactor(font.size);
+  int advance = 0;
+  for (const char c : text)
+    advance += Scaled(GlyphAdvance(Glyph(font.font, static_cast<unsigned char>(c))), factor);
+  return advance;
 }
 
 int StrokeHeight(const FontSettings& font) {
-  const FaceMetrics& metrics = kMetrics[font.font - 1];
-  return static_cast<int>(std::lround(SizeFactor(font.size) * (21 * metrics.down + 2)));
+  return static_cast<int>(
+      std::lround(Fraction(SizeFactor(font.size)) * (kLabel[font.font - 1].rows + 2)));
 }
 
 int StrokeCapTop(const FontSettings& font) {
-  return static_cast<int>(std::lround(SizeFactor(font.size) * kMetrics[font.font - 1].capTop));
+  return static_cast<int>(
+      std::lround(Fraction(SizeFactor(font.size)) * kLabel[font.font - 1].capTop));
 }
 
 int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour) {
   const FontSettings& font = scene.state.font;
-  const FaceMetrics& metrics = kMetrics[font.font - 1];
-  const double factor = SizeFactor(font.size);
-  const double across = factor * metrics.across;
-  const double down = factor * metrics.down;
-  const double top = factor * metrics.capTop;
+  const auto& factor = SizeFactor(font.size);
+  const int baseline = Scaled(kStrokeFaces[font.font - 1].baseline, factor);
   const bool vertical = font.direction != 0;
-  // Vertical text reads upward and ends at y: it starts a whole advance
-  // below.
-  const double start = vertical ? StrokeAdvance(font, text) : 0;
-  double pen = 0;  // along the line, from (x, y)
+  // Vertical text is the horizontal line turned a quarter left: it reads
+  // upward and ends at y, so it starts a whole advance below.
+  const int start = vertical ? StrokeAdvance(font, text) : 0;
+  int pen = 0;  // along the line, from (x, y)
   for (const char c : text) {
     const char* glyph = Glyph(font.font, static_cast<unsigned char>(c));
-    const int left = glyph[0] - 'R';
-    const int right = glyph[1] - 'R';
     bool penDown = false;
     int lastX = 0;
     int lastY = 0;
-    for (const char* p = glyph + 2; p[0] != '\0' && p[1] != '\0'; p += 2) {
-      if (p[0] == ' ' && p[1] == 'R') {
+    for (const char* p = glyph + 1; p[0] != '\0' && (p[0] == ' ' || p[1] != '\0');) {
+      if (*p == ' ') {
         penDown = false;
+        ++p;
         continue;
       }
-      const double along = pen + (p[0] - 'R' - left) * across;
-      const double acrossLine = top + (p[1] - 'R' - kHersheyCapTop) * down;
-      // Vertical text is the horizontal line turned a quarter left.
-      const int px = static_cast<int>(std::lround(vertical ? x + acrossLine : x + along));
-      const int py = static_cast<int>(std::lround(vertical ? y + start - along : y + acrossLine));
-      if (penDown) Line(scene, lastX, lastY, px, py, colour);
+      const int along = pen + Scaled(p[0] - kCoordinateBase, factor);
+      const int down = baseline - Scaled(p[1] - kCoordinateBase, factor);
+      p += 2;
+      const int px = vertical ? x + down : x + along;
+      const int py = vertical ? y + start - along : y + down;
+      if (penDown)
+        Line(scene, lastX, lastY, px, py, colour);
+      else if (*p == ' ' || *p == '\0')
+        scene.PlotInView(px, py, colour);  // a path of one point is a dot
       penDown = true;
       lastX = px;
       lastY = py;
     }
-    pen += (right - left) * across;
+    pen += Scaled(GlyphAdvance(glyph), factor);
   }
-  return static_cast<int>(std::lround(pen));
+  return pen;
 }
 
 }  // namespace mosslet::replay

@@ -100,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"move-then-text", 0}, TruthCase{"palette-Q-full", 0},
         TruthCase{"palette-a-single", 0}, TruthCase{"copypaste-all-modes", 0},
         TruthCase{"copypaste-overlap-edge", 0}, TruthCase{"text-font0-sizes-horiz", 60},
-        TruthCase{"text-stroke-fonts-1-4", 3548}, TruthCase{"text-stroke-fonts-vert-sizes", 1596},
+        TruthCase{"text-stroke-fonts-1-4", 213}, TruthCase{"text-stroke-fonts-vert-sizes", 616},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
-        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 297},
+        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 204},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
-        TruthCase{"menu-sidebar-icons", 456}, TruthCase{"menu-title-bezier", 277},
+        TruthCase{"menu-sidebar-icons", 0}, TruthCase{"menu-title-bezier", 56},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
         // Scenes of our own, rendered by the same terminal.
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"lines-ties", 0}, TruthCase{"lines-pattern-dirs", 0},
         TruthCase{"fill-pattern-edge", 0}, TruthCase{"text-font0-edges", 0},
         TruthCase{"button-orient-bevels", 0}, TruthCase{"colour-values", 0},
-        TruthCase{"reading-terminal-rules", 0}, TruthCase{"text-stroke-faces-1-5", 2694},
-        TruthCase{"text-stroke-faces-6-10", 5202}, TruthCase{"text-stroke-size2", 801},
-        TruthCase{"text-stroke-size8", 4582}, TruthCase{"lines-offscreen-fit", 0},
+        TruthCase{"reading-terminal-rules", 0}, TruthCase{"text-stroke-faces-1-5", 0},
+        TruthCase{"text-stroke-faces-6-10", 883}, TruthCase{"text-stroke-size2", 0},
+        TruthCase{"text-stroke-size8", 0}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
-        TruthCase{"button-labels-odd-stroke", 789}, TruthCase{"text-vertical-then-on", 200},
+        TruthCase{"button-labels-odd-stroke", 366}, TruthCase{"text-vertical-then-on", 96},
         TruthCase{"shapes-edge", 0}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
-        TruthCase{"button-underline-needs-mouse", 254},
+        TruthCase{"button-underline-needs-mouse", 166},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
         TruthCase{"circle-radii-1-30", 0}, TruthCase{"circle-concentric-a", 0},
         TruthCase{"circle-concentric-b", 0}, TruthCase{"circle-concentric-c", 0},
@@ -216,7 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Clipboard buttons of even and odd sizes, labels with and without
         // letters below the line.
         TruthCase{"button-clipboard-faces", 0}, TruthCase{"button-clipboard-descender", 0},
-        TruthCase{"button-clipboard-random", 0}),
+        TruthCase{"button-clipboard-random", 0},
+        // Every character of each stroke font at size 4, in lines; the sizes
+        // whose factor is a fraction; vertical text at several sizes. Fonts
+        // 2, 9 and 10 are close designs, not the terminal's; the others are
+        // off in "1" and a few symbols.
+        TruthCase{"text-stroke-glyphs-font1", 308}, TruthCase{"text-stroke-glyphs-font2", 428},
+        TruthCase{"text-stroke-glyphs-font3", 297}, TruthCase{"text-stroke-glyphs-font4", 497},
+        TruthCase{"text-stroke-glyphs-font5", 403}, TruthCase{"text-stroke-glyphs-font6", 338},
+        TruthCase{"text-stroke-glyphs-font7", 488}, TruthCase{"text-stroke-glyphs-font8", 381},
+        TruthCase{"text-stroke-glyphs-font9", 6401}, TruthCase{"text-stroke-glyphs-font10", 11501},
+        TruthCase{"text-stroke-fraction-sizes", 0}, TruthCase{"text-stroke-vertical-sizes", 2314},
+        // Fills seeded inside the hollow letters of font 10, and inside the
+        // closed loops of fonts 1, 4, 5 and 7: each stays in its letter.
+        TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 289}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {

@@ -1,32 +1,95 @@
 #!/usr/bin/env python3
 """Writes src/replay/stroke_fonts.cpp, the stroke fonts that rip2png draws
-fonts 1 to 10 with, from the Hershey fonts of Debian's hershey-fonts-data.
+fonts 1 to 10 with.
 
-The Hershey Fonts were originally created by Dr. A. V. Hershey while working
-at the U. S. National Bureau of Standards. The format of the font data in
-that distribution was originally created by James Hurt, Cognition, Inc.
-(Their licence: free for any use with this acknowledgement; the data may be
-converted to any format except the NTIS one.)
+Sources (free fonts that Debian packages ship):
+- Hershey fonts, from hershey-fonts-data (/usr/share/hershey-fonts). The
+  Hershey Fonts were originally created by Dr. A. V. Hershey while working at
+  the U. S. National Bureau of Standards. The format of the font data in that
+  distribution was originally created by James Hurt, Cognition, Inc. (Their
+  licence: free for any use with this acknowledgement; the data may be
+  converted to any format except the NTIS one.)
+- Roboto Condensed Bold, from fonts-roboto-unhinted
+  (/usr/share/fonts/truetype/roboto/unhinted), Copyright 2015 Google Inc.,
+  under the Apache License 2.0 (LICENSES/Apache-2.0.txt). Its contours make
+  font 10's hollow letters.
 
-Each glyph is kept as its left and right bounds and its pen path, one pair of
-characters a point (coordinate = character - 'R'), " R" lifting the pen.
-Run: tools/fonts/make_stroke_fonts.py [HERSHEY_DIR] > src/replay/stroke_fonts.cpp
-(apt-get install hershey-fonts-data provides /usr/share/hershey-fonts)."""
+Fonts 1 and 3 to 8 are Hershey faces at one pixel a unit: the terminal draws
+the same pen paths, each glyph's leftmost point at the pen. Fonts 2, 9 and 10
+are other designs; their stand-ins are scaled glyph by glyph onto the box the
+terminal's glyph fills. stroke_metrics.tsv holds what was measured on the
+terminal at size 4: each glyph's advance and, for fonts 2, 9 and 10, its box.
+
+Each glyph is written as its advance, then its pen path as pairs of
+characters (x from the pen, height above the baseline; value = character -
+'@'), a space lifting the pen.
+Run: tools/fonts/make_stroke_fonts.py > src/replay/stroke_fonts.cpp
+(apt-get install hershey-fonts-data fonts-roboto-unhinted python3-fonttools)."""
+import os
 import sys
 
-# The terminal's font numbers and the Hershey face that stands in for each.
+HERE = os.path.dirname(os.path.abspath(__file__))
+HERSHEY = '/usr/share/hershey-fonts'
+ROBOTO = '/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf'
+
+# The terminal's font number, its name, the stand-in, and the baseline: pixels
+# from the text's y down to the baseline at size 4.
 FACES = [
-    (1, 'rowmant', 'triplex'),
-    (2, 'rowmans', 'small'),
-    (3, 'futural', 'sans-serif'),
-    (4, 'gothiceng', 'gothic'),
-    (5, 'scripts', 'script'),
-    (6, 'rowmans', 'simplex'),
-    (7, 'scriptc', 'triplex script'),
-    (8, 'rowmand', 'complex'),
-    (9, 'futuram', 'european'),
-    (10, 'futuram', 'bold'),
+    (1, 'triplex', ('hershey', 'rowmant'), 31),
+    (2, 'small', ('boxed hershey', 'futural'), 9),
+    (3, 'sans-serif', ('hershey', 'rowmand'), 32),
+    (4, 'gothic', ('hershey', 'gothgbt'), 32),
+    (5, 'script', ('hershey', 'cursive'), 37),
+    (6, 'simplex', ('hershey', 'rowmans'), 35),
+    (7, 'triplex script', ('hershey', 'timesib'), 31),
+    (8, 'complex', ('hershey', 'timesr'), 35),
+    (9, 'european', ('boxed hershey', 'futural'), 55),
+    (10, 'bold', ('boxed outline', ROBOTO), 60),
 ]
+
+# Glyphs the terminal draws from another Hershey set than its face's: (font,
+# character) -> (Hershey set, glyph's place in it), chosen as the glyph whose
+# pixels are the terminal's at size 4.
+SUBSTITUTES = {
+    (1, 95): ('futural', 63),
+    (1, 96): ('cyrilc_1', 64),
+    (1, 124): ('futural', 41),
+    (3, 39): ('futuram', 7),
+    (3, 96): ('futuram', 7),
+    (5, 33): ('scriptc', 1),
+    (5, 34): ('scriptc', 2),
+    (5, 35): ('cyrilc_1', 3),
+    (5, 36): ('scriptc', 4),
+    (5, 38): ('scriptc', 6),
+    (5, 39): ('scriptc', 7),
+    (5, 40): ('scriptc', 8),
+    (5, 41): ('scriptc', 9),
+    (5, 42): ('cyrilc_1', 10),
+    (5, 44): ('scriptc', 12),
+    (5, 46): ('cyrilc_1', 14),
+    (5, 47): ('scriptc', 15),
+    (5, 63): ('scriptc', 31),
+    (5, 96): ('scriptc', 64),
+    (6, 34): ('astrology', 2),
+    (6, 35): ('cyrilc_1', 3),
+    (6, 36): ('cyrilc_1', 4),
+    (6, 38): ('cyrilc_1', 6),
+    (6, 40): ('astrology', 8),
+    (6, 41): ('astrology', 9),
+    (6, 95): ('futural', 63),
+    (6, 124): ('futural', 41),
+    (7, 35): ('cyrilc_1', 3),
+    (7, 45): ('gothgbt', 13),
+    (8, 34): ('cyrillic', 2),
+    (8, 35): ('cyrilc_1', 3),
+    (8, 44): ('cyrilc_1', 12),
+    (8, 46): ('cyrilc_1', 14),
+    (8, 58): ('cyrilc_1', 26),
+    (8, 59): ('cyrilc_1', 2),
+}
+
+HERSHEY_BASELINE = 9  # the baseline's y in Hershey units (y grows downward)
+CURVE_STEPS = 3       # lines a curve of an outline is drawn with
 
 
 def read_jhf(path):
@@ -48,30 +111,194 @@ def read_jhf(path):
     return glyphs
 
 
+def hershey_paths(glyph):
+    """Pen paths of a Hershey glyph, as (x, height) points."""
+    paths, path = [], []
+    for k in range(2, len(glyph) - 1, 2):
+        if glyph[k:k + 2] == ' R':
+            if path:
+                paths.append(path)
+            path = []
+            continue
+        x = ord(glyph[k]) - ord('R')
+        y = ord(glyph[k + 1]) - ord('R')
+        path.append((x, HERSHEY_BASELINE - y))
+    if path:
+        paths.append(path)
+    return paths
+
+
+def outline_paths(font, code):
+    """Closed contours of a glyph of a TrueType font, curves as short lines, in
+    font units (height above the baseline)."""
+    from fontTools.pens.basePen import BasePen
+
+    class Flatten(BasePen):
+        def __init__(self, glyphs):
+            super().__init__(glyphs)
+            self.paths = []
+
+        def _moveTo(self, p):
+            self.paths.append([p])
+
+        def _lineTo(self, p):
+            self.paths[-1].append(p)
+
+        def _curveToOne(self, p1, p2, p3):
+            p0 = self.paths[-1][-1]
+            for i in range(1, CURVE_STEPS + 1):
+                t = i / CURVE_STEPS
+                u = 1 - t
+                self.paths[-1].append(tuple(u**3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t**3 * d
+                                            for a, b, c, d in zip(p0, p1, p2, p3)))
+
+        def _qCurveToOne(self, p1, p2):
+            p0 = self.paths[-1][-1]
+            for i in range(1, CURVE_STEPS + 1):
+                t = i / CURVE_STEPS
+                u = 1 - t
+                self.paths[-1].append(tuple(u * u * a + 2 * u * t * b + t * t * c
+                                            for a, b, c in zip(p0, p1, p2)))
+
+        def _closePath(self):
+            self.paths[-1].append(self.paths[-1][0])
+
+    glyphs = font.getGlyphSet()
+    name = font.getBestCmap().get(code)
+    if name is None:
+        return []
+    pen = Flatten(glyphs)
+    glyphs[name].draw(pen)
+    return [p for p in pen.paths if len(p) > 1]
+
+
+def read_metrics():
+    """(font, code) -> (advance, box or None) measured at size 4."""
+    metrics = {}
+    for line in open(os.path.join(HERE, 'stroke_metrics.tsv')):
+        if line.startswith('#') or not line.strip():
+            continue
+        cells = line.split()
+        advance = int(cells[2])
+        box = tuple(int(v) for v in cells[3:7]) if len(cells) >= 7 else None
+        metrics[(int(cells[0]), int(cells[1]))] = (advance, box)
+    return metrics
+
+
+def fit_to_box(paths, box, baseline, scale):
+    """Scales paths onto box (x0, x1, top, bottom below the text's y); without a
+    box, by the face's usual scale from the baseline."""
+    xs = [x for p in paths for x, _ in p]
+    ys = [y for p in paths for _, y in p]
+    left, right, low, high = min(xs), max(xs), min(ys), max(ys)
+    if box is None:
+        return [[((x - left) * scale[0], y * scale[1]) for x, y in p] for p in paths]
+    x0, x1, top, bottom = box
+
+    def across(x):
+        return x0 if right == left else x0 + (x - left) * (x1 - x0) / (right - left)
+
+    def up(y):
+        return baseline - bottom if high == low else (baseline - bottom) + (y - low) * (bottom - top) / (high - low)
+
+    return [[(across(x), up(y)) for x, y in p] for p in paths]
+
+
+def usual_scale(sources, metrics, number):
+    """The median ratio of the measured boxes to the stand-in's glyphs."""
+    across, up = [], []
+    for code, paths in sources.items():
+        box = metrics.get((number, code), (None, None))[1]
+        if not paths or box is None:
+            continue
+        xs = [x for p in paths for x, _ in p]
+        ys = [y for p in paths for _, y in p]
+        if max(xs) > min(xs) and box[1] > box[0]:
+            across.append((box[1] - box[0]) / (max(xs) - min(xs)))
+        if max(ys) > min(ys) and box[3] > box[2]:
+            up.append((box[3] - box[2]) / (max(ys) - min(ys)))
+    across.sort()
+    up.sort()
+    return across[len(across) // 2], up[len(up) // 2]
+
+
+def encode(value):
+    assert -31 <= value <= 62, value
+    return chr(ord('@') + value)
+
+
+def glyph_text(advance, paths):
+    parts = [encode(advance)]
+    for i, path in enumerate(paths):
+        if i:
+            parts.append(' ')
+        points = []
+        for x, y in path:
+            point = (int(round(x)), int(round(y)))
+            if not points or points[-1] != point:
+                points.append(point)
+        parts.extend(encode(x) + encode(y) for x, y in points)
+    return ''.join(parts)
+
+
 def c_string(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
+def face_glyphs(number, source, baseline, metrics):
+    kind, name = source
+    if kind == 'boxed outline':
+        from fontTools.ttLib import TTFont
+        font = TTFont(name)
+        sources = {code: outline_paths(font, code) for code in range(32, 127)}
+    else:
+        sets = {}
+
+        def hershey(face, place):
+            if face not in sets:
+                sets[face] = read_jhf('%s/%s.jhf' % (HERSHEY, face))
+            return hershey_paths(sets[face][place])
+
+        sources = {}
+        for code in range(32, 127):
+            face, place = SUBSTITUTES.get((number, code), (name, code - 32))
+            sources[code] = hershey(face, place)
+    scale = usual_scale(sources, metrics, number) if kind.startswith('boxed') else (1, 1)
+    texts = []
+    for code in range(32, 127):
+        advance, box = metrics[(number, code)]
+        paths = sources[code]
+        if paths and kind.startswith('boxed'):
+            paths = fit_to_box(paths, box, baseline, scale)
+        elif paths:
+            # The glyph's leftmost point sits at the pen.
+            left = min(x for p in paths for x, _ in p)
+            paths = [[(x - left, y) for x, y in p] for p in paths]
+        texts.append(glyph_text(advance, paths))
+    return texts
+
+
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else '/usr/share/hershey-fonts'
+    metrics = read_metrics()
     out = sys.stdout
-    out.write('// Generated by tools/fonts/make_stroke_fonts.py from Debian hershey-fonts-data.\n'
-              '// The Hershey Fonts were originally created by Dr. A. V. Hershey while working\n'
-              '// at the U. S. National Bureau of Standards. The format of the font data was\n'
-              '// originally created by James Hurt, Cognition, Inc. Do not edit.\n\n'
+    out.write('// Generated by tools/fonts/make_stroke_fonts.py from Debian hershey-fonts-data and\n'
+              '// fonts-roboto-unhinted. The Hershey Fonts were originally created by Dr. A. V.\n'
+              '// Hershey while working at the U. S. National Bureau of Standards. The format of\n'
+              '// the font data was originally created by James Hurt, Cognition, Inc. Font 10 is\n'
+              '// drawn from Roboto Condensed Bold, Copyright 2015 Google Inc., under the Apache\n'
+              '// License 2.0. Do not edit.\n\n'
               '#include "replay/stroke_fonts.h"\n\nnamespace mosslet::replay {\n\n'
               '// clang-format off\n')
-    for number, face, name in FACES:
-        glyphs = read_jhf('%s/%s.jhf' % (folder, face))
-        assert len(glyphs) >= 95, face
-        out.write('// Font %d (%s): Hershey %s, characters 32 to 126.\n' % (number, name, face))
+    for number, name, source, baseline in FACES:
+        out.write('// Font %d (%s): %s, characters 32 to 126.\n'
+                  % (number, name, os.path.basename(source[1]).replace('.ttf', '')))
         out.write('constexpr const char* kFace%d[95] = {\n' % number)
-        for code in range(95):
-            out.write('    %s,\n' % c_string(glyphs[code]))
+        for text in face_glyphs(number, source, baseline, metrics):
+            out.write('    %s,\n' % c_string(text))
         out.write('};\n\n')
-    out.write('const std::array<const char* const*, 10> kStrokeFaces = {\n')
-    out.write(''.join('    kFace%d,\n' % n for n, _, _ in FACES))
-    out.write('};\n// clang-format on\n\n}  // namespace mosslet::replay\n')
+    out.write('const std::array<StrokeFace, 10> kStrokeFaces = {{\n')
+    out.write(''.join('    {%d, kFace%d},\n' % (baseline, n) for n, _, _, baseline in FACES))
+    out.write('}};\n// clang-format on\n\n}  // namespace mosslet::replay\n')
 
 
 if __name__ == '__main__':
