@@ -220,6 +220,11 @@ std::string ReadFailureReason(const std::string& input, const PictureOutcome& pi
           "variant)";
       break;
     case kModernTooLarge: {
+      // A decoder's own reason: the picture is within the pixel bound.
+      if (picture.reason != kResultOk) {
+        why = DescribeResult(picture.reason);
+        break;
+      }
       struct stat info {};
       const bool bigFile = ::stat(input.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
                            static_cast<std::uint64_t>(info.st_size) > modern::kMaxModernFileBytes;

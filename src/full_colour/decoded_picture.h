@@ -34,6 +34,9 @@ struct DecodedPicture {
   int orientation = 1;
   /// Something the decoder forgave in the file, for standard error; empty when none.
   std::string warning;
+  /// Why the decoder failed where it knows more than its result says
+  /// (kReasonMemoryBound beside kModernTooLarge); 0 otherwise.
+  Result reason = kResultOk;
 };
 
 /// True when width x height is within kMaxModernPixels (checked by division, so

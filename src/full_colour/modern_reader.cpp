@@ -184,7 +184,7 @@ PictureOutcome DrawModernPicture(platform::GraphicsSurface& surface, const std::
             fileName, options.format, static_cast<std::uint32_t>(surface.Width()),
             static_cast<std::uint32_t>(surface.Height()), picture);
         result != 0) {
-      return PictureOutcome{result, 0, 0};
+      return PictureOutcome{result, 0, 0, picture.reason};
     }
     if (warning != nullptr) *warning = std::move(picture.warning);
     return DrawDecoded(surface, picture, options);

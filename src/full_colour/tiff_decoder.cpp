@@ -64,8 +64,11 @@ struct MemoryErrors {
   bool pastBound = false;
   bool ranOut = false;
 
-  [[nodiscard]] Result Failure() const {
-    if (pastBound) return kModernTooLarge;
+  [[nodiscard]] Result Failure(DecodedPicture& picture) const {
+    if (pastBound) {
+      picture.reason = kReasonMemoryBound;
+      return kModernTooLarge;
+    }
     return ranOut ? kResultNoMemory : kModernDecodeError;
   }
 };
@@ -133,7 +136,7 @@ Result DecodeTiff(std::span<const std::uint8_t> bytes, DecodedPicture& picture,
   const std::unique_ptr<TIFF, TiffCloser> tiff(
       TIFFClientOpenExt("picture", "rm", &source, ReadTiff, WriteTiff, SeekTiff, CloseTiff,
                         SizeTiff, nullptr, nullptr, options.get()));
-  if (tiff == nullptr) return errors.Failure();
+  if (tiff == nullptr) return errors.Failure(picture);
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
@@ -147,9 +150,12 @@ Result DecodeTiff(std::span<const std::uint8_t> bytes, DecodedPicture& picture,
   // reading it; refused here, it is named for what it is.
   const std::uint64_t chunkBytes =
       TIFFIsTiled(tiff.get()) != 0 ? TIFFTileSize64(tiff.get()) : TIFFStripSize64(tiff.get());
-  if (chunkBytes > static_cast<std::uint64_t>(kMaxTiffAllocation)) return kModernTooLarge;
+  if (chunkBytes > static_cast<std::uint64_t>(kMaxTiffAllocation)) {
+    picture.reason = kReasonMemoryBound;
+    return kModernTooLarge;
+  }
   TIFFRGBAImage image{};
-  if (TIFFRGBAImageBegin(&image, tiff.get(), 1, message) != 1) return errors.Failure();
+  if (TIFFRGBAImageBegin(&image, tiff.get(), 1, message) != 1) return errors.Failure(picture);
   const std::unique_ptr<TIFFRGBAImage, ImageEnd> imageEnd(&image);
   image.req_orientation = ORIENTATION_TOPLEFT;
 
@@ -171,7 +177,7 @@ Result DecodeTiff(std::span<const std::uint8_t> bytes, DecodedPicture& picture,
     image.col_offset = 0;
     // stopOnError: a strip that does not decode fails the picture instead of
     // leaving a hole in it.
-    if (TIFFRGBAImageGet(&image, band.data(), width, rows) != 1) return errors.Failure();
+    if (TIFFRGBAImageGet(&image, band.data(), width, rows) != 1) return errors.Failure(picture);
     // The library hands colour already multiplied by its alpha, that is over black.
     std::transform(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(width) * rows,
                    std::back_inserter(picture.pixels), [](std::uint32_t value) {

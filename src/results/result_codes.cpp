@@ -97,6 +97,8 @@ const char* DescribeNamedCode(Result result) {
       return "corrupt or unsupported picture data";
     case kModernTooLarge:
       return "picture too large";
+    case kReasonMemoryBound:
+      return "too large: decoding the picture needs more memory than the decoder allows";
     case kMalformedNumber:
       return "malformed number";
     case kCommandCutOff:

@@ -7,7 +7,7 @@
 //   8, 100, 103   no memory, a short read, a file that did not open
 //   1000..1003    a picture the classic readers do not take
 //   1010..1049    why they do not take it (a reader's reason, beside its result)
-//   1100..1102    the PNG, GIF and JPEG decoders
+//   1100..1103    the full-colour decoders
 //   4001..4007    the RIP replay
 //   8501, 10000+  the buffered file stream
 
@@ -77,6 +77,10 @@ inline constexpr Result kModernTruncated = 1100;
 inline constexpr Result kModernDecodeError = 1101;
 /// The picture (or the file) is larger than the reader is willing to hold.
 inline constexpr Result kModernTooLarge = 1102;
+/// Beside kModernTooLarge: a picture within the pixel bound whose decoding
+/// would need more memory than the decoder allows (a TIFF strip or tile that
+/// decodes to more than 128 MB).
+inline constexpr Result kReasonMemoryBound = 1103;
 
 // ---- RIP replay --------------------------------------------------------------
 /// A numeric field holds a character that is not a MegaNum digit, or the

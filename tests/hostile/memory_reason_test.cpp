@@ -1,6 +1,8 @@
-// Memory that runs out is named as such: a picture within the decoders'
-// bounds (8192 x 4096, 2^25 pixels exactly) run with too little address space
-// for it fails with "out of memory", not as corrupt or as too many pixels.
+// Pictures refused for the memory they need say which bound they met: a
+// picture within the decoders' pixel bound (8192 x 4096, 2^25 pixels exactly)
+// run with too little address space fails with "out of memory", and a TIFF
+// whose one strip would decode to 242 MB is past the decoder's memory bound;
+// neither is called corrupt or more than 2^25 pixels.
 
 #include <gtest/gtest.h>
 
@@ -15,35 +17,40 @@ namespace {
 struct MemoryCase {
   const char* name;
   const char* picture;
+  std::size_t addressSpaceBytes;  // 0: unlimited
+  const char* reason;             // on standard error
 };
 
-class RunOutOfMemory : public ::testing::TestWithParam<MemoryCase> {};
+class MemoryRefusal : public ::testing::TestWithParam<MemoryCase> {};
 
-TEST_P(RunOutOfMemory, SaysThatMemoryRanOut) {
+TEST_P(MemoryRefusal, NamesTheBoundItMet) {
+  const MemoryCase& c = GetParam();
 #if MOSSLET_HOSTILE_SANITIZED
-  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
-#else
+  if (c.addressSpaceBytes != 0) {
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
+  }
+#endif
   const std::string folder = MakeScratchFolder();
-  const std::string output = folder + "/out.rip";
   ChildLimits limits;
-  limits.addressSpaceBytes = std::size_t{64} << 20;
-  const ChildResult run =
-      RunChild(MossletPath(),
-               {std::string(MOSSLET_HOSTILE_PICTURES) + "/" + GetParam().picture, output}, limits);
+  limits.addressSpaceBytes = c.addressSpaceBytes;
+  const ChildResult run = RunChild(
+      MossletPath(), {std::string(MOSSLET_HOSTILE_PICTURES) + "/" + c.picture, folder + "/out.rip"},
+      limits);
   RemoveTree(folder);
   EXPECT_EQ(run.exitCode, 1) << Describe(run);
   EXPECT_EQ(run.output, "Error reading file\n");
-  EXPECT_NE(run.errors.find("out of memory"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find("2^25"), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find("corrupt"), std::string::npos) << run.errors;
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, RunOutOfMemory,
-                         ::testing::Values(MemoryCase{"webp_canvas", "webp-canvas-8192x4096.webp"}),
-                         [](const ::testing::TestParamInfo<MemoryCase>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, MemoryRefusal,
+    ::testing::Values(MemoryCase{"webp_canvas_without_memory", "webp-canvas-8192x4096.webp",
+                                 std::size_t{64} << 20, "out of memory"},
+                      MemoryCase{"tiff_strip_past_the_bound", "tiff-strip-of-242mb.tif", 0,
+                                 "more memory than the decoder allows"}),
+    [](const ::testing::TestParamInfo<MemoryCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace mosslet::hostile
