@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "rip/output_place.h"
+#include "platform/output_place.h"
 
 namespace mosslet::rip2png {
 
@@ -70,7 +70,7 @@ bool EncodePng(const platform::GraphicsSurface& surface,
 
 std::string RefusedPngOutput(const std::string& input, const std::string& output) {
   const std::string target = output == kStandardOutputName ? "/dev/stdout" : output;
-  if (rip::detail::SameRegularFile(input, target)) {
+  if (platform::SameRegularFile(input, target)) {
     return output + ": is the input file itself; it is not replaced";
   }
   return {};
@@ -85,8 +85,8 @@ bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& s
     return false;
   }
   const std::string target = path == kStandardOutputName ? "/dev/stdout" : path;
-  rip::detail::OutputPlace place;
-  if (const int err = rip::detail::OpenOutput(target, place); err != 0) {
+  platform::OutputPlace place;
+  if (const int err = platform::OpenOutput(target, place); err != 0) {
     error = path + ": cannot create or replace the output: " + std::strerror(err);
     return false;
   }
@@ -94,11 +94,11 @@ bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& s
   // A replaced file is on disk before it takes the old one's name.
   if (err == 0 && !place.tempPath.empty() && ::fsync(place.fd) != 0) err = errno;
   if (err != 0) {
-    rip::detail::DiscardOutput(place);
+    platform::DiscardOutput(place);
     error = path + ": cannot write: " + std::strerror(err);
     return false;
   }
-  if (const int committed = rip::detail::CommitOutput(place); committed != 0) {
+  if (const int committed = platform::CommitOutput(place); committed != 0) {
     error = path + ": cannot write: " + std::strerror(committed);
     return false;
   }

@@ -1,6 +1,9 @@
 #include "driver/run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "classic_readers/picture_reader.h"
@@ -60,11 +63,14 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
 // The output name as typed, for the reason of a failed write.
 std::string writtenName;
 
-// A failed write ends the run as it always has ("Runtime error N at ...",
-// exit code N), with its reason on standard error first.
-void ExplainWriteFailure(std::uint16_t code, std::string_view location) {
+// A failed write ends the run at once, as it always has: its reason on
+// standard error, then "Runtime error N at LOCATION." and exit code N.
+void ExitOnWriteFailure(std::uint16_t code, std::string_view location) {
   PrintReason(writtenName + ": cannot write the RIP file: " + DescribeResult(code));
-  rip::ExitOnWriteFailure(code, location);
+  std::printf("Runtime error %u at %.*s.\n", static_cast<unsigned>(code),
+              static_cast<int>(location.size()), location.data());
+  std::fflush(stdout);
+  std::exit(code);
 }
 
 }  // namespace
@@ -72,7 +78,7 @@ void ExplainWriteFailure(std::uint16_t code, std::string_view location) {
 int RunConversion(std::span<const std::string_view> args) {
   (void)platform::GraphicsSurface::RegisterDriver();
   rip::RemoveTemporaryFilesOnSignals();
-  (void)rip::SetWriteFailureHandler(&ExplainWriteFailure);
+  (void)rip::SetWriteFailureHandler(&ExitOnWriteFailure);
   const ConversionSettings settings = ParseOptions(args);
 
   if (args.size() < 2) {
@@ -106,13 +112,20 @@ int RunConversion(std::span<const std::string_view> args) {
   platform::GraphicsSurface surface;
   (void)surface.OpenSurface(settings.graphicsDriver, settings.graphicsMode);
 
+  // A FIFO's open waits for a reader, which a refused picture never gets:
+  // its picture is read first. Any other output is made first, as always.
+  struct stat outputInfo {};
+  const bool outputIsFifo =
+      ::stat(outputName.c_str(), &outputInfo) == 0 && S_ISFIFO(outputInfo.st_mode);
   rip::SaveObject saveObject;
-  if (!saveObject.Create(outputName, settings.lineLength)) {
+  const auto createOutput = [&]() {
+    if (saveObject.Create(outputName, settings.lineLength)) return true;
     surface.CloseSurface();
     PrintLine(kCannotCreateSaveObject);
     PrintReason(CreateFailureReason(std::string(args[1]), saveObject.Status()));
-    return kExitFailure;
-  }
+    return false;
+  };
+  if (!outputIsFifo && !createOutput()) return kExitFailure;
 
   HeldInput heldInput;
   const std::string holdFailure = heldInput.Hold(inputName);
@@ -130,6 +143,7 @@ int RunConversion(std::span<const std::string_view> args) {
     PrintReason(reason);
     return kExitFailure;
   }
+  if (outputIsFifo && !createOutput()) return kExitFailure;
 
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kResetWindows));
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kKillMouseFields));
@@ -164,7 +178,7 @@ int RunConversion(std::span<const std::string_view> args) {
   }
 
   for (int i = 0; i < 3; ++i) saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kNoMore));
-  saveObject.Close();
+  (void)saveObject.Close();  // a failure has ended the program
   surface.CloseSurface();
   if (toStandardOutput) {
     std::fflush(stdout);

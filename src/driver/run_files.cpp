@@ -15,8 +15,8 @@
 #include "formats/picture_format.h"
 #include "full_colour/modern_reader.h"
 #include "platform/dos_file.h"
+#include "platform/output_place.h"
 #include "results/result_codes.h"
-#include "rip/output_place.h"
 
 namespace mosslet::driver {
 
@@ -71,7 +71,7 @@ std::string MissingInputReason(const std::string& input) {
 
 std::string RefusedOutputReason(const std::string& input, const std::string& output) {
   if (output == kStandardStream) return {};
-  if (input != kStandardStream && rip::detail::SameRegularFile(input, output)) {
+  if (input != kStandardStream && platform::SameRegularFile(input, output)) {
     return Quoted(output) + ": is the input picture itself; it is not replaced";
   }
   struct stat info {};
@@ -91,6 +91,10 @@ std::string CreateFailureReason(const std::string& output, std::int16_t status) 
   struct stat link {};
   if (!output.empty() && ::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     why = "is a folder";
+  } else if (!output.empty() && output.back() == '/') {
+    why = "the name ends in \"/\", so it names a folder, not a file";
+  } else if (status == platform::kDosAccessDenied && platform::WritableFileInLockedFolder(output)) {
+    why = "its folder may not be written, so the temporary file cannot be made beside it";
   } else if (!output.empty() && ::stat(output.c_str(), &info) != 0 &&
              ::lstat(output.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     why = "a symbolic link to a name that cannot be made";

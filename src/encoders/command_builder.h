@@ -10,6 +10,7 @@
 #include "encoders/command_sink.h"
 #include "mosslet/rip/meganum.h"
 #include "mosslet/rip/save_object.h"
+#include "rip/packed_text.h"
 
 namespace mosslet::encoders::detail {
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +16,8 @@
 #include <utility>
 
 #include "mosslet/rip/command_kind.h"
-#include "rip/output_place.h"
+#include "platform/output_place.h"
+#include "rip/packed_text.h"
 
 namespace mosslet::rip {
 
@@ -67,7 +69,7 @@ std::uint16_t DosErrorFromErrno(int err) {
   }
 }
 
-std::atomic<WriteFailureHandler> writeFailureHandler{&ExitOnWriteFailure};
+std::atomic<WriteFailureHandler> writeFailureHandler{nullptr};
 
 // Puts "!" before the text, cutting it at the buffer's capacity; returns the
 // new length.
@@ -84,15 +86,10 @@ constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
 }  // namespace
 
 WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept {
-  return writeFailureHandler.exchange(handler != nullptr ? handler : &ExitOnWriteFailure);
+  return writeFailureHandler.exchange(handler);
 }
 
-void ExitOnWriteFailure(std::uint16_t code, std::string_view location) {
-  std::printf("Runtime error %u at %.*s.\n", static_cast<unsigned>(code),
-              static_cast<int>(location.size()), location.data());
-  std::fflush(stdout);
-  std::exit(code);
-}
+void RemoveTemporaryFilesOnSignals() noexcept { platform::RemoveTemporaryFilesOnSignals(); }
 
 SaveObject::SaveObject() noexcept = default;
 
@@ -107,7 +104,8 @@ SaveObject::SaveObject(SaveObject&& other) noexcept
       buffer_(std::move(other.buffer_)),
       bufferPos_(std::exchange(other.bufferPos_, 0)),
       tempPath_(std::move(other.tempPath_)),
-      targetPath_(std::move(other.targetPath_)) {
+      targetPath_(std::move(other.targetPath_)),
+      unnamed_(std::exchange(other.unnamed_, false)) {
   other.tempPath_.clear();
   other.targetPath_.clear();
 }
@@ -124,6 +122,7 @@ SaveObject& SaveObject::operator=(SaveObject&& other) noexcept {
     bufferPos_ = std::exchange(other.bufferPos_, 0);
     tempPath_ = std::move(other.tempPath_);
     targetPath_ = std::move(other.targetPath_);
+    unnamed_ = std::exchange(other.unnamed_, false);
     other.tempPath_.clear();
     other.targetPath_.clear();
   }
@@ -145,13 +144,14 @@ bool SaveObject::Create(const std::string& fileName, std::int16_t lineLength) {
   buffer_.reset(new (std::nothrow) char[kBufferSize]);
   if (!buffer_) return refuse(kNoMemory);
 
-  detail::OutputPlace place;
-  if (const int err = detail::OpenOutput(fileName, place); err != 0) {
+  platform::OutputPlace place;
+  if (const int err = platform::OpenOutput(fileName, place); err != 0) {
     return refuse(DosErrorFromErrno(err));
   }
   fd_ = place.fd;
   tempPath_ = std::move(place.tempPath);
   targetPath_ = std::move(place.targetPath);
+  unnamed_ = place.unnamed;
   return true;
 }
 
@@ -209,6 +209,47 @@ void SaveObject::WriteChars(char* chars, std::size_t length, std::size_t capacit
       }
       return;
   }
+}
+
+void SaveObject::WriteText(std::string_view text) {
+  // The common case: a short packed command with no NUL in it
+  // that still fits on the open line goes straight into the buffer.
+  const std::size_t length = text.size();
+  if (length >= 2 && length <= 16 && fd_ >= 0 && column_ > 0 && lineLength_ > 0 &&
+      column_ + static_cast<int>(length) <= lineLength_ && text[0] == '|' &&
+      detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
+      kBufferSize - bufferPos_ >= 16 &&
+      detail::CopyShortWithoutNul(buffer_.get() + bufferPos_, text.data(), length)) {
+    bufferPos_ += length;
+    column_ += static_cast<int>(length);
+    return;
+  }
+  WriteTextInFull(text);
+}
+
+void SaveObject::WritePackedText(std::string_view text) {
+  const std::size_t length = text.size();
+  assert(length >= 2 && length <= 16 && text[0] == '|' &&
+         detail::kPackedLevel0[static_cast<unsigned char>(text[1])] &&
+         text.find('\0') == std::string_view::npos);
+  if (column_ > 0 && fd_ >= 0 && kBufferSize - bufferPos_ >= 19) {
+    char* out = buffer_.get() + bufferPos_;
+    if (column_ + static_cast<int>(length) <= lineLength_) {
+      detail::CopyShort(out, text.data(), length);
+      bufferPos_ += length;
+      column_ += static_cast<int>(length);
+      return;
+    }
+    if (static_cast<int>(length) + 1 <= lineLength_) {
+      // It opens the next line, after its "!".
+      std::memcpy(out, "\r\n!", 3);  // NOLINT(bugprone-not-null-terminated-result): file bytes
+      detail::CopyShort(out + 3, text.data(), length);
+      bufferPos_ += length + 3;
+      column_ = static_cast<int>(length) + 1;
+      return;
+    }
+  }
+  WriteTextInFull(text);
 }
 
 void SaveObject::WriteTextInFull(std::string_view text) {
@@ -308,49 +349,49 @@ void SaveObject::Flush() {
   }
 }
 
+template <typename Place>
+Place SaveObject::TakePlace() noexcept {
+  Place place;
+  place.fd = std::exchange(fd_, -1);
+  place.tempPath = std::move(tempPath_);
+  place.targetPath = std::move(targetPath_);
+  place.unnamed = std::exchange(unnamed_, false);
+  tempPath_.clear();
+  targetPath_.clear();
+  return place;
+}
+
 void SaveObject::Fail(int err) {
   const std::uint16_t code = DosErrorFromErrno(err);
   failed_ = true;
   status_ = static_cast<std::int16_t>(code);
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!tempPath_.empty()) {
-    ::unlink(tempPath_.c_str());
-    detail::ForgetTemporary(tempPath_);
+  auto place = TakePlace<platform::OutputPlace>();
+  platform::DiscardOutput(place);
+  if (const WriteFailureHandler handler = writeFailureHandler.load()) {
+    handler(code, kWriteFailureLocation);
   }
-  tempPath_.clear();
-  writeFailureHandler.load()(code, kWriteFailureLocation);
 }
 
-void SaveObject::Close() {
-  if (fd_ >= 0) {
+bool SaveObject::Close() {
+  const bool wasOpen = fd_ >= 0;
+  if (wasOpen) {
     Flush();
-    // No fsync before the rename: a failed run never touches the output, and
-    // a sync would cost more than the whole conversion of most pictures.
+    // No fsync before the file takes its name: a failed run never touches
+    // the output, and a sync would cost more than the whole conversion of
+    // most pictures.
     if (!failed_) {
-      const int fd = std::exchange(fd_, -1);
-      if (::close(fd) != 0 && errno != EINTR) Fail(errno);
-    }
-    if (!failed_ && !tempPath_.empty()) {
-      if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-        Fail(errno);
-      } else {
-        detail::ForgetTemporary(tempPath_);
-        tempPath_.clear();
-      }
+      auto place = TakePlace<platform::OutputPlace>();
+      if (const int err = platform::CommitOutput(place); err != 0) Fail(err);
     }
     if (!failed_) status_ = 0;
   }
   Release();
+  return wasOpen && !failed_;
 }
 
 void SaveObject::Abandon() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!tempPath_.empty()) {
-    ::unlink(tempPath_.c_str());
-    detail::ForgetTemporary(tempPath_);
-  }
+  auto place = TakePlace<platform::OutputPlace>();
+  platform::DiscardOutput(place);
   Release();
 }
 

@@ -245,6 +245,19 @@ const RunCase kRunCases[] = {
        return std::vector<std::string>{f.Picture(), "/dev/full"};
      },
      101, "Runtime error 101 at 0000:0000.\n", "/dev/full: cannot write the RIP file", nullptr},
+    {"OutputNameEndingInASlashNamesAFolder",
+     [](Files& f) {
+       return std::vector<std::string>{f.Picture(), f.Path("x.rip/")};
+     },
+     1, kCannotCreate, "x.rip/: cannot create or replace the output: the name ends in \"/\"",
+     [](Files& f) { EXPECT_EQ(Entries(f.dir), std::vector<std::string>{"pic.bmp"}); }},
+    {"ExistingFileNamedWithASlashNamesAFolder",
+     [](Files& f) {
+       WriteFileBytes(f.Path("x.rip"), "old");
+       return std::vector<std::string>{f.Picture(), f.Path("x.rip/")};
+     },
+     1, kCannotCreate, "x.rip/: cannot create or replace the output: the name ends in \"/\"",
+     [](Files& f) { EXPECT_EQ(ReadFileBytes(f.Path("x.rip")), "old"); }},
     {"MissingOutputFolderIsNamed",
      [](Files& f) {
        return std::vector<std::string>{f.Picture(), f.Path("no/out.rip")};
@@ -301,6 +314,37 @@ TEST_F(Files, ReplacedOutputKeepsModeOwnerAndGroup) {
   EXPECT_EQ(ReadFileBytes(Path("out.rip")), kSmallRip);
 }
 
+// A file the user may write, in a folder the user may not: no temporary file
+// can be made beside it, and the reason says exactly that.
+TEST_F(Files, WritableOutputInALockedFolderIsRefusedWithItsReason) {
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const std::string picture = Picture();
+  ASSERT_EQ(mkdir(Path("locked").c_str(), 0755), 0);
+  const std::string output = Path("locked/out.rip");
+  WriteFileBytes(output, "old");
+  std::vector<std::string> command = {kMosslet, picture, output};
+  if (::geteuid() == 0) {
+    // Permissions do not bind the superuser: the run is somebody else's.
+    ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    if (!FileExists(command.front())) GTEST_SKIP() << "no setpriv to run as another user";
+  } else {
+    ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
+  }
+  const ProgramResult r =
+      RunProgram(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+  chmod(Path("locked").c_str(), 0755);
+  EXPECT_EQ(r.exitCode, 1) << r.errors;
+  EXPECT_EQ(r.output, kCannotCreate);
+  EXPECT_EQ(r.errors,
+            "mosslet: " + output +
+                ": cannot create or replace the output: its folder may not be written, so "
+                "the temporary file cannot be made beside it\n");
+  EXPECT_EQ(ReadFileBytes(output), "old");
+  EXPECT_EQ(Entries(Path("locked")), std::vector<std::string>{"out.rip"});
+}
+
 // Inputs that are not regular files, and standard input and output as "-".
 struct StreamCase {
   const char* name;
@@ -354,6 +398,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CursorStreams,
                          ::testing::Values("cat \"$1\" | \"$0\" - \"$2\" /MAP",
                                            "cat \"$1\" > \"$3\" & \"$0\" \"$3\" \"$2\" /MAP; wait",
                                            "cat \"$1\" | \"$0\" /dev/stdin \"$2\" /MAP"));
+
+// A FIFO as the output is opened only for a picture that reads: a refused
+// one ends the run at once, though nothing reads the FIFO.
+TEST_F(Files, RefusedPictureToAFifoWithNoReaderEndsAtOnce) {
+  ASSERT_EQ(mkfifo(Path("out.fifo").c_str(), 0600), 0);
+  WriteFileBytes(Path("what"), "plain words");
+  const ProgramResult r =
+      Shell("timeout 20 \"$0\" \"$1\" \"$2\"", {Path("what"), Path("out.fifo")});
+  EXPECT_EQ(r.exitCode, 1) << r.errors;
+  EXPECT_EQ(r.output, kErrorReading);
+  EXPECT_NE(r.errors.find("what: not a picture any reader recognises"), std::string::npos)
+      << r.errors;
+}
 
 TEST_F(Files, EndlessDevicesAreRefusedAtOnce) {
   for (const char* device : {"/dev/zero", "/dev/urandom"}) {
@@ -424,10 +481,34 @@ TEST_F(Files, NoPauseAfterTheNoticeOnATerminal) {
 
 // A signal while the run waits for its input: the temporary file beside the
 // output goes, the old output stays, and the run ends by that signal.
+// True when the process has a file of folder open: the output's temporary
+// file, named or not.
+bool HoldsAFileIn(pid_t pid, const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.string().rfind(folder + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+// True when folder's file system has unnamed temporary files.
+bool HasUnnamedFiles(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 class SignalRuns : public Files, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SignalRuns, RemoveTheTemporaryFileAndEndByTheSignal) {
+TEST_P(SignalRuns, LeaveNothingAndEndByTheSignal) {
   const int signalNumber = GetParam();
+  // Only an unnamed temporary file survives a SIGKILL unseen.
+  if (signalNumber == SIGKILL && !HasUnnamedFiles(dir)) {
+    GTEST_SKIP() << "the file system has no unnamed temporary files";
+  }
   ASSERT_EQ(mkfifo(Path("in.bmp").c_str(), 0600), 0);
   WriteFileBytes(Path("out.rip"), "old");
   const pid_t pid = fork();
@@ -441,10 +522,10 @@ TEST_P(SignalRuns, RemoveTheTemporaryFileAndEndByTheSignal) {
   }
   ASSERT_GT(pid, 0);
   // The temporary file is made before the input is opened, which waits for a writer.
-  for (int i = 0; i < 500 && Entries(dir).size() < 3; ++i) {
+  for (int i = 0; i < 500 && !HoldsAFileIn(pid, dir); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(Entries(dir).size(), 3u);
+  EXPECT_TRUE(HoldsAFileIn(pid, dir));
   ASSERT_EQ(kill(pid, signalNumber), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -456,7 +537,7 @@ TEST_P(SignalRuns, RemoveTheTemporaryFileAndEndByTheSignal) {
   EXPECT_EQ(ReadFileBytes(Path("out.rip")), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SignalRuns, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Table, SignalRuns, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL));
 
 }  // namespace
 }  // namespace mosslet::testing

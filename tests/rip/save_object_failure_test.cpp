@@ -1,6 +1,6 @@
-// Failed writes: the default handler ends the program with the run-time error
-// line and the I/O error number as exit code, after removing the temporary
-// file; a replaced handler sees the same code and leaves the object failed.
+// Failed writes: the object removes its temporary file, stays failed and
+// says so at Close; it never ends its caller. A handler, when one is
+// installed, hears of the failure once.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,14 +22,6 @@ using testing::ReadAll;
 using testing::TempFolder;
 using testing::WriteAll;
 
-// Sends the child's standard output to path, so the parent can read it.
-void RedirectStdout(const std::string& path) {
-  std::fflush(stdout);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ::dup2(fd, 1);
-  ::close(fd);
-}
-
 // Makes writes past bytes fail with "file too large" instead of a signal.
 void LimitFileSize(rlim_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
@@ -39,58 +31,52 @@ void LimitFileSize(rlim_t bytes) {
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-TEST(RipSaveObjectDeathTest, FullDeviceEndsProgramWithRuntimeError101) {
-  TempFolder folder;
-  const std::string messages = folder.File("stdout.txt");
-  EXPECT_EXIT(
-      {
-        RedirectStdout(messages);
-        SaveObject save;
-        if (!save.Create("/dev/full", 72)) std::_Exit(3);
-        save.WriteText("|c0F");
-        save.Close();  // the buffered bytes fail here
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
+// Where a write fails: the object is failed from then on, Close says so and
+// the program goes on (no handler is installed).
+struct FailureCase {
+  const char* name;
+  int writes;  // of "|X1010"
+  bool failedBeforeClose;
+};
+
+class FullDevice : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FullDevice, TheObjectFailsAndTheCallerGoesOn) {
+  ASSERT_EQ(SetWriteFailureHandler(nullptr), nullptr);
+  SaveObject save;
+  ASSERT_TRUE(save.Create("/dev/full", 72));
+  for (int i = 0; i < GetParam().writes; ++i) save.WriteText("|X1010");
+  EXPECT_EQ(save.Failed(), GetParam().failedBeforeClose);
+  EXPECT_FALSE(save.Close());
+  EXPECT_TRUE(save.Failed());
+  EXPECT_EQ(save.Status(), 101);
+  EXPECT_FALSE(save.IsOpen());
+  EXPECT_FALSE(save.Close());  // still failed, nothing more to close
+  EXPECT_EQ(save.Status(), 101);
 }
 
-TEST(RipSaveObjectDeathTest, FullDeviceFailsWhenBufferFillsBeforeClose) {
-  TempFolder folder;
-  const std::string messages = folder.File("stdout.txt");
-  EXPECT_EXIT(
-      {
-        RedirectStdout(messages);
-        SaveObject save;
-        if (!save.Create("/dev/full", 72)) std::_Exit(3);
-        for (int i = 0; i < 100000; ++i) save.WriteText("|X1010");
-        std::_Exit(0);  // never reached: the first flush fails
-      },
-      ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
-}
+INSTANTIATE_TEST_SUITE_P(Table, FullDevice,
+                         ::testing::Values(FailureCase{"AtClose", 1, false},
+                                           FailureCase{"WhenTheBufferFills", 100000, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
-// A disk that fills up under a regular file: the existing output survives
-// and the temporary file is gone.
+// A disk that fills up under a regular file: the existing output survives,
+// the temporary file is gone and the caller hears of it from Close.
 TEST(RipSaveObjectDeathTest, FailedWriteLeavesExistingOutputAndNoTemporary) {
   TempFolder folder;
   const std::string path = folder.File("out.rip");
-  const std::string messages = folder.File("stdout.txt");
   WriteAll(path, "OLD CONTENT");
   EXPECT_EXIT(
       {
-        RedirectStdout(messages);
         LimitFileSize(70000);  // room for one flush, not two
         SaveObject save;
         if (!save.Create(path, 72)) std::_Exit(3);
         for (int i = 0; i < 30000; ++i) save.WriteText("|B00001J0K");
-        save.Close();
-        std::_Exit(0);
+        std::_Exit(!save.Close() && save.Status() == 101 ? 0 : 1);
       },
-      ::testing::ExitedWithCode(101), "");
+      ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadAll(path), "OLD CONTENT");
-  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"out.rip", "stdout.txt"}));
-  EXPECT_EQ(ReadAll(messages), "Runtime error 101 at 0000:0000.\n");
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"out.rip"}));
 }
 
 std::uint16_t seenCode = 0;
@@ -105,7 +91,7 @@ void RecordFailure(std::uint16_t code, std::string_view location) {
 
 TEST(RipSaveObjectFailure, ReplacedHandlerSeesCodeOnceAndObjectStaysFailed) {
   const WriteFailureHandler previous = SetWriteFailureHandler(&RecordFailure);
-  EXPECT_EQ(previous, &ExitOnWriteFailure);
+  EXPECT_EQ(previous, nullptr);
   handlerCalls = 0;
   SaveObject save;
   ASSERT_TRUE(save.Create("/dev/full", 72));
@@ -115,16 +101,17 @@ TEST(RipSaveObjectFailure, ReplacedHandlerSeesCodeOnceAndObjectStaysFailed) {
   EXPECT_EQ(seenLocation, kWriteFailureLocation);
   EXPECT_FALSE(save.IsOpen());
   save.WriteText("|c0F");
-  save.Close();
+  EXPECT_FALSE(save.Close());
   EXPECT_EQ(handlerCalls, 1);  // later writes and Close do nothing
   EXPECT_EQ(save.Status(), 101);
   // A new Create starts afresh.
   ASSERT_TRUE(save.Create("/dev/null", 72));
+  EXPECT_FALSE(save.Failed());
   save.WriteText("|c0F");
-  save.Close();
+  EXPECT_TRUE(save.Close());
   EXPECT_EQ(save.Status(), 0);
   EXPECT_EQ(SetWriteFailureHandler(nullptr), &RecordFailure);
-  EXPECT_EQ(SetWriteFailureHandler(nullptr), &ExitOnWriteFailure);
+  EXPECT_EQ(SetWriteFailureHandler(nullptr), nullptr);
 }
 
 TEST(RipSaveObjectFailure, FailureAtCloseIsReportedAndRemovesTemporary) {
@@ -137,7 +124,7 @@ TEST(RipSaveObjectFailure, FailureAtCloseIsReportedAndRemovesTemporary) {
   save.WriteText("|c0F");
   // A folder takes the output's name meanwhile: the rename at Close fails.
   std::filesystem::create_directories(path + "/inside");
-  save.Close();
+  EXPECT_FALSE(save.Close());
   SetWriteFailureHandler(nullptr);
   EXPECT_EQ(handlerCalls, 1);
   EXPECT_EQ(save.Status(), 5);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mosslet/rip/command_kind.h"
+#include "rip/packed_text.h"
 #include "rip/temp_folder.h"
 #include "support/example_commands.h"
 

@@ -1,4 +1,4 @@
-#include "rip/output_place.h"
+#include "platform/output_place.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,10 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "mosslet/rip/save_object.h"
-
-namespace mosslet::rip {
+namespace mosslet::platform {
 
 namespace {
 
@@ -52,10 +51,11 @@ extern "C" void RemoveTemporariesAndEnd(int signalNumber) {
   (void)::raise(signalNumber);
 }
 
-// Creates a new file "<stem>XXXXXX" with a unique suffix. Mode 0666 lets the
-// kernel apply the umask and any default ACL, exactly as for an output file
-// created the ordinary way. Returns the descriptor or -1 with errno set.
-int CreateUniqueFile(std::string& path, const std::string& stem) {
+// Makes "<stem>XXXXXX" names with a unique suffix and hands each to make
+// (which returns a descriptor or 0, or -1 with errno set) until one is not
+// taken. Returns what make returned, or -1 with errno set.
+template <typename Make>
+int MakeUniqueName(std::string& path, const std::string& stem, Make make) {
   static std::atomic<std::uint32_t> counter{0};
   constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::uint64_t seed =
@@ -66,11 +66,48 @@ int CreateUniqueFile(std::string& path, const std::string& stem) {
     path = stem;
     std::uint64_t bits = seed >> 16;
     for (int i = 0; i < 6; ++i, bits /= 36) path += kAlphabet[bits % 36];
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int result = make(path);
+    if (result >= 0 || errno != EEXIST) return result;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Creates a new file "<stem>XXXXXX". Mode 0666 lets the kernel apply the
+// umask and any default ACL, exactly as for an output file created the
+// ordinary way. Returns the descriptor or -1 with errno set.
+int CreateUniqueFile(std::string& path, const std::string& stem) {
+  return MakeUniqueName(path, stem, [](const std::string& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  });
+}
+
+// An unnamed file in folder, or -1 where the file system (or the kernel) has
+// none, or where it could not be given a name later: that needs /proc.
+int CreateUnnamedFile(const std::string& folder) {
+#ifdef O_TMPFILE
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)folder;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file behind fd the name "<stem>XXXXXX". Returns 0 or an
+// errno value.
+int LinkUnnamedFile(int fd, std::string& path, const std::string& stem) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int linked = MakeUniqueName(path, stem, [&self](const std::string& name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+  });
+  return linked == 0 ? 0 : errno;
+}
+
+// The folder part of a path, with its "/", or empty.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // The temporary file's name keeps this much of the output's name, so that a
@@ -123,6 +160,17 @@ int KeepAttributes(int fd, const struct stat& old) {
   return 0;
 }
 
+// Forgets a temporary file that has been removed or renamed.
+void ForgetTemporary(const std::string& tempPath) noexcept {
+  if (tempPath.empty()) return;
+  for (TemporarySlot& slot : temporaries) {
+    if (slot.state.load() == 2 && std::strcmp(slot.path.data(), tempPath.c_str()) == 0) {
+      slot.state.store(0);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void RemoveTemporaryFilesOnSignals() noexcept {
@@ -138,21 +186,10 @@ void RemoveTemporaryFilesOnSignals() noexcept {
   }
 }
 
-namespace detail {
-
-void ForgetTemporary(const std::string& tempPath) noexcept {
-  if (tempPath.empty()) return;
-  for (TemporarySlot& slot : temporaries) {
-    if (slot.state.load() == 2 && std::strcmp(slot.path.data(), tempPath.c_str()) == 0) {
-      slot.state.store(0);
-      return;
-    }
-  }
-}
-
 int OpenOutput(const std::string& name, OutputPlace& place) {
   place = OutputPlace{};
   if (name.empty()) return ENOENT;
+  if (name.back() == '/') return EISDIR;  // a folder's name, whether or not it exists
 
   std::string target = name;
   struct stat info {};
@@ -196,34 +233,53 @@ int OpenOutput(const std::string& name, OutputPlace& place) {
   // An output that may not be written is not replaced behind its back.
   if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string folder = FolderOf(target);
+  const std::string base = target.substr(folder.size());
   if (base.empty()) return EISDIR;  // "dir/" names a folder
   const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   if (nameMax > 0 && base.size() > static_cast<std::size_t>(nameMax)) return ENAMETOOLONG;
 
   std::string temp;
-  const int fd = CreateUniqueFile(temp, folder + "." + base.substr(0, kTempStemLength) + ".");
-  if (fd < 0) return errno;
-  RememberTemporary(temp);
+  int fd = CreateUnnamedFile(folder.empty() ? "." : folder);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    fd = CreateUniqueFile(temp, folder + "." + base.substr(0, kTempStemLength) + ".");
+    if (fd < 0) return errno;
+    RememberTemporary(temp);
+  }
   if (exists) {
     if (const int err = KeepAttributes(fd, info); err != 0) {
       ::close(fd);
-      ::unlink(temp.c_str());
-      ForgetTemporary(temp);
+      if (!unnamed) {
+        ::unlink(temp.c_str());
+        ForgetTemporary(temp);
+      }
       return err;
     }
   }
   place.fd = fd;
   place.tempPath = std::move(temp);
   place.targetPath = std::move(target);
+  place.unnamed = unnamed;
   return 0;
 }
 
 int CommitOutput(OutputPlace& place) {
   int err = 0;
-  if (place.fd >= 0 && ::close(place.fd) != 0 && errno != EINTR) err = errno;
+  if (place.unnamed && place.fd >= 0) {
+    // The finished file gets a name of its own first, which the rename then
+    // moves over the target in one step.
+    const std::string folder = FolderOf(place.targetPath);
+    const std::string stem =
+        folder + "." + place.targetPath.substr(folder.size()).substr(0, kTempStemLength) + ".";
+    err = LinkUnnamedFile(place.fd, place.tempPath, stem);
+    if (err == 0) {
+      RememberTemporary(place.tempPath);
+    } else {
+      place.tempPath.clear();
+    }
+  }
+  if (place.fd >= 0 && ::close(place.fd) != 0 && errno != EINTR && err == 0) err = errno;
   place.fd = -1;
   if (!place.tempPath.empty()) {
     if (err == 0 && ::rename(place.tempPath.c_str(), place.targetPath.c_str()) != 0) err = errno;
@@ -231,10 +287,12 @@ int CommitOutput(OutputPlace& place) {
     ForgetTemporary(place.tempPath);
     place.tempPath.clear();
   }
+  place.unnamed = false;
   return err;
 }
 
 void DiscardOutput(OutputPlace& place) noexcept {
+  // An unnamed file goes with its descriptor.
   if (place.fd >= 0) ::close(place.fd);
   place.fd = -1;
   if (!place.tempPath.empty()) {
@@ -242,6 +300,7 @@ void DiscardOutput(OutputPlace& place) noexcept {
     ForgetTemporary(place.tempPath);
   }
   place.tempPath.clear();
+  place.unnamed = false;
 }
 
 bool SameRegularFile(const std::string& first, const std::string& second) {
@@ -251,6 +310,17 @@ bool SameRegularFile(const std::string& first, const std::string& second) {
   return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace detail
+bool WritableFileInLockedFolder(const std::string& name) {
+  std::string target = name;
+  if (char* resolved = ::realpath(name.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const std::string folder = FolderOf(target);
+  return ::access(target.c_str(), W_OK) == 0 &&
+         ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0;
+}
 
-}  // namespace mosslet::rip
+}  // namespace mosslet::platform
