@@ -15,12 +15,6 @@ namespace rip = mosslet::rip;
 
 namespace {
 
-// Button-style flag bits of the RIPscrip format besides the button type.
-constexpr std::int32_t kInvertable = 2;
-constexpr std::int32_t kBevel = 512;
-constexpr std::int32_t kMouseButton = 1024;
-constexpr std::int32_t kUnderlineHotKey = 2048;
-
 struct MenuEntry {
   std::int16_t left;
   const char* label;
@@ -81,7 +75,9 @@ int main(int argc, char** argv) {
       rip::ButtonStyleParams{.width = 100,
                              .height = 20,
                              .orientation = 2,
-                             .flags = kInvertable | kBevel | kMouseButton | kUnderlineHotKey,
+                             .flags = rip::ButtonFlag::kInvertable | rip::ButtonFlag::kBevel |
+                                      rip::ButtonFlag::kMouseButton |
+                                      rip::ButtonFlag::kUnderlineHotKey,
                              .bevelSize = 2,
                              .labelColour = 15,
                              .labelShadowColour = 0,
@@ -105,6 +101,11 @@ int main(int argc, char** argv) {
   }
 
   for (int i = 0; i < 3; ++i) save.WriteText(rip::kNoMoreCommand);
-  save.Close();
-  return save.Status() == 0 ? 0 : 1;
+  // The writer reports a failed write (a full disk) here, and keeps the old
+  // menu file as it was.
+  if (!save.Close()) {
+    std::fprintf(stderr, "bbs_menu: cannot write %s: I/O error %d\n", argv[1], save.Status());
+    return 1;
+  }
+  return 0;
 }

@@ -187,6 +187,27 @@ enum class ButtonType : std::int32_t {
 /// The flag bits that hold the button type.
 inline constexpr std::int32_t kButtonTypeBits = 1 | 128 | 256;
 
+/// The other flag bits of a button style: how its buttons look and act.
+/// Combine them with "|" into ButtonStyleParams::flags; the button type is
+/// added by EncodeButtonStyle.
+enum class ButtonFlag : std::int32_t {
+  kInvertable = 2,          ///< shown inverted while it is clicked
+  kChisel = 8,              ///< a chiselled face
+  kRecess = 16,             ///< set in a recess
+  kLabelShadow = 32,        ///< the label casts a drop shadow
+  kBevel = 512,             ///< a bevel of bevelSize pixels round the face
+  kMouseButton = 1024,      ///< a mouse field that sends the host command when clicked
+  kUnderlineHotKey = 2048,  ///< the hot key's character is underlined in the label
+  kSunken = 32768,          ///< a sunken face
+};
+
+[[nodiscard]] constexpr std::int32_t operator|(ButtonFlag a, ButtonFlag b) noexcept {
+  return static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b);
+}
+[[nodiscard]] constexpr std::int32_t operator|(std::int32_t flags, ButtonFlag b) noexcept {
+  return flags | static_cast<std::int32_t>(b);
+}
+
 struct ButtonStyleParams {  // kind 45, "|1B"; flags hold the type (ButtonType) and more
   std::int16_t width = 0, height = 0, orientation = 0;
   std::int32_t flags = 0;
