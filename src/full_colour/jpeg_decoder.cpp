@@ -75,7 +75,7 @@ void LimitScans(j_common_ptr common) {
 Result ReadJpeg(JpegContext& context, std::span<const std::uint8_t> bytes,
                 DecodedPicture& picture) {
   if (setjmp(context.jump) != 0) {
-    return context.failure != 0 ? context.failure : kModernDecodeError;
+    return context.failure != 0 ? context.failure : Result{kModernDecodeError};
   }
   jpeg_decompress_struct& info = context.info;
   jpeg_create_decompress(&info);

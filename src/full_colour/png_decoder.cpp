@@ -71,7 +71,7 @@ void TakePalette(PngContext& context, DecodedPicture& picture) {
 // Returns 0 or a failure code; a libpng error lands here again with 1.
 Result ReadPng(PngContext& context, DecodedPicture& picture) {
   if (setjmp(png_jmpbuf(context.png)) != 0) {
-    return context.failure != 0 ? context.failure : kModernDecodeError;
+    return context.failure != 0 ? context.failure : Result{kModernDecodeError};
   }
   png_set_read_fn(context.png, &context, ReadPngBytes);
   png_read_info(context.png, context.info);

@@ -2,6 +2,10 @@
 
 #include "platform/dos_file.h"
 
+// A switch over ResultCode names every code; one that misses a code does not
+// build, whatever the build's warning flags.
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace mosslet {
 
 namespace {
@@ -31,14 +35,14 @@ const char* DescribeDosError(Result code) {
   }
 }
 
-const char* DescribeNamedCode(Result result) {
-  switch (result) {
+const char* DescribeNamedCode(ResultCode code) {
+  switch (code) {
     case kResultOk:
       return "success";
     case kResultNoMemory:
       return "out of memory";
     case kResultShortRead:
-      return "truncated";
+      return "truncated: the file ends before the picture does";
     case kResultFileNotOpen:
       return "cannot open the file";
     case kResultBmpNotAccepted:
@@ -48,7 +52,7 @@ const char* DescribeNamedCode(Result result) {
     case kResultIcoNotAccepted:
       return "no 32 x 32 16-colour image in the icon";
     case kResultUnknownFormat:
-      return "not a picture of a known format";
+      return "not a picture any reader recognises (PCX, BMP, ICO, PNG, GIF, JPEG, WebP or TIFF)";
     case kResultBadBufferSize:
       return "file buffer size out of range";
     case kResultStreamEndOfFile:
@@ -92,9 +96,10 @@ const char* DescribeNamedCode(Result result) {
     case kReasonPcxEdgesOutOfOrder:
       return "PCX edges out of order";
     case kModernTruncated:
-      return "picture data cut short";
+      return "truncated: the picture's data is cut short";
     case kModernDecodeError:
-      return "corrupt or unsupported picture data";
+      return "a picture file its full-colour reader does not accept (corrupt or an unsupported "
+             "variant)";
     case kModernTooLarge:
       return "picture too large";
     case kReasonMemoryBound:
@@ -113,15 +118,20 @@ const char* DescribeNamedCode(Result result) {
       return "malformed command dropped";
     case kCommandTooLong:
       return "command too long";
-    default:
-      return nullptr;
   }
+  return nullptr;  // a code without a name
 }
 
 }  // namespace
 
+bool IsNamedResult(Result result) {
+  return DescribeNamedCode(static_cast<ResultCode>(result)) != nullptr;
+}
+
 std::string DescribeResult(Result result) {
-  if (const char* text = DescribeNamedCode(result); text != nullptr) return text;
+  if (const char* text = DescribeNamedCode(static_cast<ResultCode>(result)); text != nullptr) {
+    return text;
+  }
   if (result > kResultStreamDosBase && result < kResultStreamEndOfFile) {
     const auto dosCode = static_cast<Result>(result - kResultStreamDosBase);
     if (const char* text = DescribeDosError(dosCode); text != nullptr) return text;

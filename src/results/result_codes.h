@@ -18,88 +18,94 @@ namespace mosslet {
 
 using Result = std::uint16_t;
 
-inline constexpr Result kResultOk = 0;
+/// Every code with a name. An unscoped enumeration, so that its values are
+/// Results wherever a Result goes, and so that a switch over it with no
+/// default names every code (the compiler says which one a switch misses).
+enum ResultCode : Result {
+  kResultOk = 0,
 
-// ---- Reader and file-stream results ----------------------------------------
-/// No memory for a buffer (a stream's `Create`, a reader's row buffer).
-inline constexpr Result kResultNoMemory = 8;
-/// A read delivered fewer bytes than asked (BMP and ICO readers).
-inline constexpr Result kResultShortRead = 100;
-/// The picture file did not open (BMP reader).
-inline constexpr Result kResultFileNotOpen = 103;
-/// A BMP file that is not an accepted variant, or whose sizes are absurd for it.
-inline constexpr Result kResultBmpNotAccepted = 1000;
-/// A PCX file that is not an accepted variant, or whose sizes are absurd for it.
-inline constexpr Result kResultPcxNotAccepted = 1001;
-/// An icon without a 32 x 32 image of 4 bits per pixel.
-inline constexpr Result kResultIcoNotAccepted = 1002;
-/// A picture that no reader claims, by name or by its first bytes.
-inline constexpr Result kResultUnknownFormat = 1003;
-/// A stream buffer size of 0 or above 65520.
-inline constexpr Result kResultBadBufferSize = 8501;
+  // ---- Reader and file-stream results ----------------------------------------
+  /// No memory for a buffer (a stream's `Create`, a reader's row buffer).
+  kResultNoMemory = 8,
+  /// A read delivered fewer bytes than asked (BMP and ICO readers).
+  kResultShortRead = 100,
+  /// The picture file did not open (BMP reader).
+  kResultFileNotOpen = 103,
+  /// A BMP file that is not an accepted variant, or whose sizes are absurd for it.
+  kResultBmpNotAccepted = 1000,
+  /// A PCX file that is not an accepted variant, or whose sizes are absurd for it.
+  kResultPcxNotAccepted = 1001,
+  /// An icon without a 32 x 32 image of 4 bits per pixel.
+  kResultIcoNotAccepted = 1002,
+  /// A picture that no reader claims, by name or by its first bytes.
+  kResultUnknownFormat = 1003,
+  /// A stream buffer size of 0 or above 65520.
+  kResultBadBufferSize = 8501,
+  /// The stream needed more bytes and the file had none left.
+  kResultStreamEndOfFile = 10100,
+  /// Writing out the stream buffer stored fewer bytes than asked (a full disk).
+  kResultStreamShortWrite = 10101,
+
+  // ---- Why a classic reader refused a picture ----------------------------------
+  // A reader returns kResultBmpNotAccepted or kResultPcxNotAccepted and notes one
+  // of these beside it.
+  kReasonBmpNoSignature = 1010,
+  kReasonBmpCompressed = 1011,
+  kReasonBmp1Bit = 1012,
+  kReasonBmp16Bit = 1013,
+  kReasonBmp24Bit = 1014,
+  kReasonBmp32Bit = 1015,
+  /// Bits per pixel other than 1, 4, 8, 16, 24 and 32.
+  kReasonBmpOtherBits = 1016,
+  kReasonBmpShortInfoHeader = 1017,
+  kReasonBmpNegativeWidth = 1018,
+  kReasonBmpRowPastFile = 1019,
+  kReasonBmpPalettePastFile = 1020,
+  kReasonPcx2Colours = 1030,
+  kReasonPcx4Colours = 1031,
+  kReasonPcx8Colours = 1032,
+  /// Bits per pixel and planes that make no colour count the reader knows.
+  kReasonPcxOtherLayout = 1033,
+  kReasonPcxNotManufacturer10 = 1034,
+  kReasonPcxNoBytesPerLine = 1035,
+  kReasonPcxEdgesOutOfOrder = 1036,
+
+  // ---- PNG, GIF and JPEG decoders ----------------------------------------------
+  // Besides these, a decoder returns the DOS error code of a file that did not
+  // open or read.
+  /// The file ended before the picture did.
+  kModernTruncated = 1100,
+  /// The decoder rejected the file (bad signature, corrupt data, unsupported variant).
+  kModernDecodeError = 1101,
+  /// The picture (or the file) is larger than the reader is willing to hold.
+  kModernTooLarge = 1102,
+  /// Beside kModernTooLarge: a picture within the pixel bound whose decoding
+  /// would need more memory than the decoder allows (a TIFF strip or tile that
+  /// decodes to more than 128 MB).
+  kReasonMemoryBound = 1103,
+
+  // ---- RIP replay --------------------------------------------------------------
+  /// A numeric field holds a character that is not a MegaNum digit, or the
+  /// command ends before all of its fields are there.
+  kMalformedNumber = 4001,
+  /// The file ends inside a command: fields missing, or a "\" with nothing after it.
+  kCommandCutOff = 4002,
+  /// A well-formed number outside its field's range (a colour above 15, a
+  /// palette value above 63).
+  kValueOutOfRange = 4003,
+  /// Characters left over after the last field of a command that is replayed.
+  kTrailingCharacters = 4004,
+  /// The RIP file could not be opened or read, or is too large to hold.
+  kInputUnreadable = 4005,
+  /// Lenient reading only: a command with a bad or missing number, not drawn;
+  /// the replay goes on with the next command.
+  kCommandDropped = 4006,
+  /// Strict reading: a command longer than any RIP command can be.
+  kCommandTooLong = 4007,
+};
+
 /// Stream codes for a failed DOS call are this base plus the DOS error code.
 inline constexpr Result kResultStreamDosBase = 10000;
-/// The stream needed more bytes and the file had none left.
-inline constexpr Result kResultStreamEndOfFile = 10100;
-/// Writing out the stream buffer stored fewer bytes than asked (a full disk).
-inline constexpr Result kResultStreamShortWrite = 10101;
-
-// ---- Why a classic reader refused a picture ----------------------------------
-// A reader returns kResultBmpNotAccepted or kResultPcxNotAccepted and notes one
-// of these beside it.
-inline constexpr Result kReasonBmpNoSignature = 1010;
-inline constexpr Result kReasonBmpCompressed = 1011;
-inline constexpr Result kReasonBmp1Bit = 1012;
-inline constexpr Result kReasonBmp16Bit = 1013;
-inline constexpr Result kReasonBmp24Bit = 1014;
-inline constexpr Result kReasonBmp32Bit = 1015;
-/// Bits per pixel other than 1, 4, 8, 16, 24 and 32.
-inline constexpr Result kReasonBmpOtherBits = 1016;
-inline constexpr Result kReasonBmpShortInfoHeader = 1017;
-inline constexpr Result kReasonBmpNegativeWidth = 1018;
-inline constexpr Result kReasonBmpRowPastFile = 1019;
-inline constexpr Result kReasonBmpPalettePastFile = 1020;
-inline constexpr Result kReasonPcx2Colours = 1030;
-inline constexpr Result kReasonPcx4Colours = 1031;
-inline constexpr Result kReasonPcx8Colours = 1032;
-/// Bits per pixel and planes that make no colour count the reader knows.
-inline constexpr Result kReasonPcxOtherLayout = 1033;
-inline constexpr Result kReasonPcxNotManufacturer10 = 1034;
-inline constexpr Result kReasonPcxNoBytesPerLine = 1035;
-inline constexpr Result kReasonPcxEdgesOutOfOrder = 1036;
-
-// ---- PNG, GIF and JPEG decoders ----------------------------------------------
-// Besides these, a decoder returns the DOS error code of a file that did not
-// open or read.
-/// The file ended before the picture did.
-inline constexpr Result kModernTruncated = 1100;
-/// The decoder rejected the file (bad signature, corrupt data, unsupported variant).
-inline constexpr Result kModernDecodeError = 1101;
-/// The picture (or the file) is larger than the reader is willing to hold.
-inline constexpr Result kModernTooLarge = 1102;
-/// Beside kModernTooLarge: a picture within the pixel bound whose decoding
-/// would need more memory than the decoder allows (a TIFF strip or tile that
-/// decodes to more than 128 MB).
-inline constexpr Result kReasonMemoryBound = 1103;
-
-// ---- RIP replay --------------------------------------------------------------
-/// A numeric field holds a character that is not a MegaNum digit, or the
-/// command ends before all of its fields are there.
-inline constexpr Result kMalformedNumber = 4001;
-/// The file ends inside a command: fields missing, or a "\" with nothing after it.
-inline constexpr Result kCommandCutOff = 4002;
-/// A well-formed number outside its field's range (a colour above 15, a
-/// palette value above 63).
-inline constexpr Result kValueOutOfRange = 4003;
-/// Characters left over after the last field of a command that is replayed.
-inline constexpr Result kTrailingCharacters = 4004;
-/// The RIP file could not be opened or read, or is too large to hold.
-inline constexpr Result kInputUnreadable = 4005;
-/// Lenient reading only: a command with a bad or missing number, not drawn;
-/// the replay goes on with the next command.
-inline constexpr Result kCommandDropped = 4006;
-/// Strict reading: a command longer than any RIP command can be.
-inline constexpr Result kCommandTooLong = 4007;
 
 /// How a reader refuses a picture: notes reason in *note (when the caller
 /// gave a place for it) and returns result.
@@ -108,11 +114,15 @@ inline constexpr Result kCommandTooLong = 4007;
   return result;
 }
 
-/// A short lower-case reason for any code ("truncated", "24-bit BMP not taken
+/// A short lower-case reason for any code ("truncated: ...", "24-bit BMP not taken
 /// by the classic reader", "malformed number"); never empty. A DOS error code,
 /// alone or in the stream's range, is named where it is a known one; any other
 /// code is "error N".
 [[nodiscard]] std::string DescribeResult(Result result);
+
+/// True when result is one of the named codes of ResultCode, each of which has
+/// a text of its own.
+[[nodiscard]] bool IsNamedResult(Result result);
 
 /// What drawing a picture gave: the reader's result, the size it drew (see the
 /// reader for what that means), and the reason of a failure where the reader

@@ -2,65 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace mosslet {
 namespace {
 
-// Every named code of the readers, the decoders and the replay: none may share
-// a value or a text with another, so a reported reason always says which.
-constexpr Result kNamedCodes[] = {kResultOk,
-                                  kResultNoMemory,
-                                  kResultShortRead,
-                                  kResultFileNotOpen,
-                                  kResultBmpNotAccepted,
-                                  kResultPcxNotAccepted,
-                                  kResultIcoNotAccepted,
-                                  kResultUnknownFormat,
-                                  kResultBadBufferSize,
-                                  kResultStreamEndOfFile,
-                                  kResultStreamShortWrite,
-                                  kReasonBmpNoSignature,
-                                  kReasonBmpCompressed,
-                                  kReasonBmp1Bit,
-                                  kReasonBmp16Bit,
-                                  kReasonBmp24Bit,
-                                  kReasonBmp32Bit,
-                                  kReasonBmpOtherBits,
-                                  kReasonBmpShortInfoHeader,
-                                  kReasonBmpNegativeWidth,
-                                  kReasonBmpRowPastFile,
-                                  kReasonBmpPalettePastFile,
-                                  kReasonPcx2Colours,
-                                  kReasonPcx4Colours,
-                                  kReasonPcx8Colours,
-                                  kReasonPcxOtherLayout,
-                                  kReasonPcxNotManufacturer10,
-                                  kReasonPcxNoBytesPerLine,
-                                  kReasonPcxEdgesOutOfOrder,
-                                  kModernTruncated,
-                                  kModernDecodeError,
-                                  kModernTooLarge,
-                                  kReasonMemoryBound,
-                                  kMalformedNumber,
-                                  kCommandCutOff,
-                                  kValueOutOfRange,
-                                  kTrailingCharacters,
-                                  kInputUnreadable};
+// Every named code of the readers, the decoders and the replay, as the
+// library's own switch over ResultCode knows them (a code without a case there
+// does not build): none may share a text with another, so a reported reason
+// always says which.
+std::vector<Result> NamedCodes() {
+  std::vector<Result> codes;
+  for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+    if (IsNamedResult(static_cast<Result>(code))) codes.push_back(static_cast<Result>(code));
+  }
+  return codes;
+}
 
-TEST(DescribeResult, EveryNamedCodeHasItsOwnValueAndText) {
-  std::set<Result> values;
+TEST(DescribeResult, EveryNamedCodeHasItsOwnText) {
+  const std::vector<Result> codes = NamedCodes();
   std::set<std::string> texts;
-  for (const Result code : kNamedCodes) {
-    EXPECT_TRUE(values.insert(code).second) << "two names for " << code;
+  for (const Result code : codes) {
     const std::string text = DescribeResult(code);
     EXPECT_FALSE(text.empty()) << code;
     EXPECT_NE(text.rfind("error ", 0), 0u) << code << " has no text of its own";
     EXPECT_TRUE(texts.insert(text).second) << "same text for " << code << ": " << text;
   }
   // No name falls into the DOS codes or the stream's DOS range.
-  for (const Result code : kNamedCodes) {
+  for (const Result code : codes) {
     if (code == kResultOk || code == kResultNoMemory || code == kResultShortRead ||
         code == kResultFileNotOpen) {
       continue;  // the readers' own I/O codes, which the DOS range shares by design
@@ -70,13 +42,21 @@ TEST(DescribeResult, EveryNamedCodeHasItsOwnValueAndText) {
   }
 }
 
+// Codes with no name: a DOS code, the stream's base and what lies between.
+TEST(DescribeResult, CodesWithoutANameAreNotNamed) {
+  for (const Result code :
+       {Result{2}, Result{77}, kResultStreamDosBase, Result{10005}, Result{1099}, Result{60000}}) {
+    EXPECT_FALSE(IsNamedResult(code)) << code;
+  }
+}
+
 TEST(DescribeResult, TextsTheRunAndRip2pngShow) {
   struct Case {
     Result code;
     const char* text;
   };
   const Case cases[] = {
-      {kResultShortRead, "truncated"},
+      {kResultShortRead, "truncated: the file ends before the picture does"},
       {kReasonBmp24Bit, "24-bit BMP not taken by the classic reader"},
       // rip2png's messages carry these, so they stay as they are.
       {kMalformedNumber, "malformed number"},
