@@ -1,5 +1,6 @@
 #pragma once
-// The texts the converter prints on standard output.
+// The texts the converter prints on standard output, and its reasons on
+// standard error.
 
 #include <cstdio>
 #include <string_view>
@@ -57,6 +58,12 @@ inline constexpr std::string_view kErrorReadingFile = "Error reading file";
 /// Ends the reason on standard error when the classic reader refused a
 /// picture that "/MAP" converts.
 inline constexpr std::string_view kMapHint = "add /MAP to convert it";
+
+/// The output name that means standard output (and, as input, standard input).
+inline constexpr std::string_view kStandardStream = "-";
+
+/// Prints "mosslet: " and text as one line on standard error.
+void PrintReason(std::string_view text);
 
 void PrintUsage();
 /// Prints kSwitchesText on standard output.

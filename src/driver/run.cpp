@@ -7,10 +7,13 @@
 #include <string>
 
 #include "classic_readers/picture_reader.h"
+#include "driver/argument_checks.h"
 #include "driver/conversion_settings.h"
+#include "driver/held_input.h"
+#include "driver/input_checks.h"
 #include "driver/messages.h"
 #include "driver/options.h"
-#include "driver/run_files.h"
+#include "driver/output_checks.h"
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
@@ -26,14 +29,19 @@ namespace mosslet::driver {
 
 namespace {
 
-// The run's messages go to standard output, or to standard error when the
-// RIP file itself goes to standard output.
-std::FILE* messages = stdout;
+// What one run carries from step to step.
+struct Run {
+  // Where its messages go: standard output, or standard error when the RIP
+  // file itself goes to standard output.
+  std::FILE* messages = stdout;
+  // The output name as typed, for the reason of a failed write.
+  std::string writtenName;
 
-void PrintLine(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), messages);
-  std::fputc('\n', messages);
-}
+  void PrintLine(std::string_view text) const {
+    std::fwrite(text.data(), 1, text.size(), messages);
+    std::fputc('\n', messages);
+  }
+};
 
 // The readers of the old formats first, by name and then by content; a picture
 // that none of them claims goes to the full-colour readers by its signature.
@@ -60,13 +68,12 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
   return outcome;
 }
 
-// The output name as typed, for the reason of a failed write.
-std::string writtenName;
-
 // A failed write ends the run at once, as it always has: its reason on
 // standard error, then "Runtime error N at LOCATION." and exit code N.
-void ExitOnWriteFailure(std::uint16_t code, std::string_view location) {
-  PrintReason(writtenName + ": cannot write the RIP file: " + DescribeResult(code));
+// context is the Run.
+void ExitOnWriteFailure(void* context, std::uint16_t code, std::string_view location) {
+  const Run& run = *static_cast<const Run*>(context);
+  PrintReason(run.writtenName + ": cannot write the RIP file: " + DescribeResult(code));
   std::printf("Runtime error %u at %.*s.\n", static_cast<unsigned>(code),
               static_cast<int>(location.size()), location.data());
   std::fflush(stdout);
@@ -78,7 +85,6 @@ void ExitOnWriteFailure(std::uint16_t code, std::string_view location) {
 int RunConversion(std::span<const std::string_view> args) {
   (void)platform::GraphicsSurface::RegisterDriver();
   rip::RemoveTemporaryFilesOnSignals();
-  (void)rip::SetWriteFailureHandler(&ExitOnWriteFailure);
   const ConversionSettings settings = ParseOptions(args);
 
   if (args.size() < 2) {
@@ -93,18 +99,19 @@ int RunConversion(std::span<const std::string_view> args) {
 
   const std::string inputName(args[0]);
   const bool toStandardOutput = args[1] == kStandardStream;
-  messages = toStandardOutput ? stderr : stdout;
+  Run run;
+  run.messages = toStandardOutput ? stderr : stdout;
   if (const std::string reason = MissingInputReason(inputName); !reason.empty()) {
     std::string message(args[0]);
     message += kNotFoundSuffix;
-    PrintLine(message);
+    run.PrintLine(message);
     PrintReason(reason);
     return kExitFailure;
   }
-  writtenName = std::string(args[1]);
+  run.writtenName = std::string(args[1]);
   const std::string outputName = toStandardOutput ? "/dev/stdout" : std::string(args[1]);
   if (const std::string reason = RefusedOutputReason(inputName, outputName); !reason.empty()) {
-    PrintLine(kCannotCreateSaveObject);
+    run.PrintLine(kCannotCreateSaveObject);
     PrintReason(reason);
     return kExitFailure;
   }
@@ -118,10 +125,11 @@ int RunConversion(std::span<const std::string_view> args) {
   const bool outputIsFifo =
       ::stat(outputName.c_str(), &outputInfo) == 0 && S_ISFIFO(outputInfo.st_mode);
   rip::SaveObject saveObject;
+  saveObject.SetFailureHandler(&ExitOnWriteFailure, &run);
   const auto createOutput = [&]() {
     if (saveObject.Create(outputName, settings.lineLength)) return true;
     surface.CloseSurface();
-    PrintLine(kCannotCreateSaveObject);
+    run.PrintLine(kCannotCreateSaveObject);
     PrintReason(CreateFailureReason(std::string(args[1]), saveObject.Status()));
     return false;
   };
@@ -136,7 +144,7 @@ int RunConversion(std::span<const std::string_view> args) {
   if (picture.result != 0) {
     surface.CloseSurface();
     saveObject.Abandon();
-    PrintLine(kErrorReadingFile);
+    run.PrintLine(kErrorReadingFile);
     std::string reason = holdFailure.empty() ? ReadFailureReason(inputName, picture) : holdFailure;
     // One line: the reason, and the way out when "/MAP" converts the picture.
     if (mapWouldRead) reason.append("; ").append(kMapHint);

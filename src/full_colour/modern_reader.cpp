@@ -9,6 +9,7 @@
 #include "full_colour/colour_space.h"
 #include "full_colour/decoded_picture.h"
 #include "full_colour/picture_fit.h"
+#include "platform/dos_file.h"
 
 namespace mosslet::modern {
 
@@ -162,9 +163,14 @@ Result DecodeBytes(std::span<const std::uint8_t> bytes, PictureFormat format,
 
 Result DecodeFile(const std::string& fileName, PictureFormat format, std::uint32_t screenWidth,
                   std::uint32_t screenHeight, DecodedPicture& picture) {
+  // An input held in memory is decoded where it lies, not copied again.
+  std::span<const std::uint8_t> held = platform::HeldBytes(fileName);
   std::vector<std::uint8_t> bytes;
-  if (const Result read = ReadWholeFile(fileName, bytes); read != 0) return read;
-  const Result result = DecodeBytes(bytes, format, screenWidth, screenHeight, picture);
+  if (held.empty()) {
+    if (const Result read = ReadWholeFile(fileName, bytes); read != 0) return read;
+    held = bytes;
+  }
+  const Result result = DecodeBytes(held, format, screenWidth, screenHeight, picture);
   if (result == 0) ApplyOrientation(picture);
   return result;
 }

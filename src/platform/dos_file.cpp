@@ -17,6 +17,7 @@ std::atomic<std::uint64_t> readCalls{0};
 // The one name that stands for a memory file (SubstituteFile).
 std::string substitutedName;
 int substitutedDescriptor = -1;
+std::span<const std::uint8_t> substitutedBytes;
 
 // A new open file of its own (own position) on the substituted bytes.
 int OpenSubstitute() {
@@ -34,9 +35,15 @@ int OpenSubstitute() {
 }
 }  // namespace
 
-void SubstituteFile(const std::string& name, int descriptor) {
+void SubstituteFile(const std::string& name, int descriptor, std::span<const std::uint8_t> bytes) {
   substitutedName = descriptor >= 0 ? name : std::string();
   substitutedDescriptor = descriptor;
+  substitutedBytes = descriptor >= 0 ? bytes : std::span<const std::uint8_t>();
+}
+
+std::span<const std::uint8_t> HeldBytes(const std::string& name) {
+  if (substitutedDescriptor < 0 || name != substitutedName) return {};
+  return substitutedBytes;
 }
 
 std::uint16_t DosErrorFromErrno(int err) {

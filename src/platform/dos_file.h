@@ -4,6 +4,7 @@
 // not found, 4 too many open files, 5 access denied, 6 invalid handle, ...).
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace mosslet::platform {
@@ -46,8 +47,16 @@ inline constexpr std::uint16_t kDosDiskWriteError = 101;  // a full disk, as the
 /// Makes every later DosOpen of exactly `name` open a fresh reading, from its
 /// first byte, of the file behind `descriptor` (a memory file that holds an
 /// input read once) instead of the name. A descriptor of -1 ends that. One
-/// name at a time; the caller keeps the descriptor open meanwhile.
-void SubstituteFile(const std::string& name, int descriptor);
+/// name at a time; the caller keeps the descriptor open meanwhile. bytes,
+/// when given, are the whole file as the caller holds it in memory, which
+/// HeldBytes hands out so that nobody needs a second copy; the caller keeps
+/// them until the substitution ends.
+void SubstituteFile(const std::string& name, int descriptor,
+                    std::span<const std::uint8_t> bytes = {});
+
+/// The bytes given to SubstituteFile for exactly `name`; empty when it has
+/// none.
+[[nodiscard]] std::span<const std::uint8_t> HeldBytes(const std::string& name);
 
 /// Number of DosRead calls made so far in this process (for tests that check
 /// how reads are batched).

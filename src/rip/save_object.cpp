@@ -69,8 +69,6 @@ std::uint16_t DosErrorFromErrno(int err) {
   }
 }
 
-std::atomic<WriteFailureHandler> writeFailureHandler{nullptr};
-
 // Puts "!" before the text, cutting it at the buffer's capacity; returns the
 // new length.
 std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity) {
@@ -84,10 +82,6 @@ std::size_t PutBangInFront(char* chars, std::size_t length, std::size_t capacity
 constexpr bool NeedsEscape(char c) { return c == '!' || c == '\\' || c == '|'; }
 
 }  // namespace
-
-WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept {
-  return writeFailureHandler.exchange(handler);
-}
 
 void RemoveTemporaryFilesOnSignals() noexcept { platform::RemoveTemporaryFilesOnSignals(); }
 
@@ -105,7 +99,9 @@ SaveObject::SaveObject(SaveObject&& other) noexcept
       bufferPos_(std::exchange(other.bufferPos_, 0)),
       tempPath_(std::move(other.tempPath_)),
       targetPath_(std::move(other.targetPath_)),
-      unnamed_(std::exchange(other.unnamed_, false)) {
+      unnamed_(std::exchange(other.unnamed_, false)),
+      failureHandler_(other.failureHandler_),
+      failureContext_(other.failureContext_) {
   other.tempPath_.clear();
   other.targetPath_.clear();
 }
@@ -123,6 +119,8 @@ SaveObject& SaveObject::operator=(SaveObject&& other) noexcept {
     tempPath_ = std::move(other.tempPath_);
     targetPath_ = std::move(other.targetPath_);
     unnamed_ = std::exchange(other.unnamed_, false);
+    failureHandler_ = other.failureHandler_;
+    failureContext_ = other.failureContext_;
     other.tempPath_.clear();
     other.targetPath_.clear();
   }
@@ -367,9 +365,7 @@ void SaveObject::Fail(int err) {
   status_ = static_cast<std::int16_t>(code);
   auto place = TakePlace<platform::OutputPlace>();
   platform::DiscardOutput(place);
-  if (const WriteFailureHandler handler = writeFailureHandler.load()) {
-    handler(code, kWriteFailureLocation);
-  }
+  if (failureHandler_ != nullptr) failureHandler_(failureContext_, code, kWriteFailureLocation);
 }
 
 bool SaveObject::Close() {

@@ -437,6 +437,18 @@ TEST_F(Files, AStreamBeyondTheLimitIsRefusedAsTooLarge) {
   EXPECT_FALSE(FileExists(Path("out.rip")));
 }
 
+// The bytes held from a pipe are the process's own memory: a limit on its
+// address space refuses a stream it cannot hold, with that reason.
+TEST_F(Files, AHeldStreamCountsAgainstTheAddressSpaceLimit) {
+  const ProgramResult r =
+      Shell("ulimit -v 200000 && { cat \"$1\"; head -c 250000000 /dev/zero; } | \"$0\" - \"$2\"",
+            {Picture(), Path("out.rip")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, kErrorReading);
+  EXPECT_NE(r.errors.find("-: cannot hold the input in memory"), std::string::npos) << r.errors;
+  EXPECT_FALSE(FileExists(Path("out.rip")));
+}
+
 TEST_F(Files, ClosedStandardOutputIsNoFile) {
   const ProgramResult r = Shell("\"$0\" \"$1\" /dev/stdout >&-", {Picture()});
   EXPECT_EQ(r.exitCode, 1);

@@ -42,7 +42,6 @@ struct FailureCase {
 class FullDevice : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FullDevice, TheObjectFailsAndTheCallerGoesOn) {
-  ASSERT_EQ(SetWriteFailureHandler(nullptr), nullptr);
   SaveObject save;
   ASSERT_TRUE(save.Create("/dev/full", 72));
   for (int i = 0; i < GetParam().writes; ++i) save.WriteText("|X1010");
@@ -79,54 +78,64 @@ TEST(RipSaveObjectDeathTest, FailedWriteLeavesExistingOutputAndNoTemporary) {
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"out.rip"}));
 }
 
-std::uint16_t seenCode = 0;
-std::string seenLocation;
-int handlerCalls = 0;
+// What a handler heard, through its context.
+struct Heard {
+  std::uint16_t code = 0;
+  std::string location;
+  int calls = 0;
+};
 
-void RecordFailure(std::uint16_t code, std::string_view location) {
-  seenCode = code;
-  seenLocation = std::string(location);
-  ++handlerCalls;
+void RecordFailure(void* context, std::uint16_t code, std::string_view location) {
+  Heard& heard = *static_cast<Heard*>(context);
+  heard.code = code;
+  heard.location = std::string(location);
+  ++heard.calls;
 }
 
-TEST(RipSaveObjectFailure, ReplacedHandlerSeesCodeOnceAndObjectStaysFailed) {
-  const WriteFailureHandler previous = SetWriteFailureHandler(&RecordFailure);
-  EXPECT_EQ(previous, nullptr);
-  handlerCalls = 0;
+TEST(RipSaveObjectFailure, HandlerHearsTheCodeOnceAndTheObjectStaysFailed) {
+  Heard heard;
   SaveObject save;
+  save.SetFailureHandler(&RecordFailure, &heard);
   ASSERT_TRUE(save.Create("/dev/full", 72));
   for (int i = 0; i < 30000; ++i) save.WriteText("|X1010");  // fails at the first flush
-  EXPECT_EQ(handlerCalls, 1);
-  EXPECT_EQ(seenCode, 101);
-  EXPECT_EQ(seenLocation, kWriteFailureLocation);
+  EXPECT_EQ(heard.calls, 1);
+  EXPECT_EQ(heard.code, 101);
+  EXPECT_EQ(heard.location, kWriteFailureLocation);
   EXPECT_FALSE(save.IsOpen());
   save.WriteText("|c0F");
   EXPECT_FALSE(save.Close());
-  EXPECT_EQ(handlerCalls, 1);  // later writes and Close do nothing
+  EXPECT_EQ(heard.calls, 1);  // later writes and Close do nothing
   EXPECT_EQ(save.Status(), 101);
-  // A new Create starts afresh.
+  // A new Create starts afresh, with the same handler.
   ASSERT_TRUE(save.Create("/dev/null", 72));
   EXPECT_FALSE(save.Failed());
   save.WriteText("|c0F");
   EXPECT_TRUE(save.Close());
   EXPECT_EQ(save.Status(), 0);
-  EXPECT_EQ(SetWriteFailureHandler(nullptr), &RecordFailure);
-  EXPECT_EQ(SetWriteFailureHandler(nullptr), nullptr);
+  ASSERT_TRUE(save.Create("/dev/full", 72));
+  save.WriteText("|c0F");
+  EXPECT_FALSE(save.Close());
+  EXPECT_EQ(heard.calls, 2);
+  // Another object has a handler of its own, or none.
+  SaveObject other;
+  ASSERT_TRUE(other.Create("/dev/full", 72));
+  other.WriteText("|c0F");
+  EXPECT_FALSE(other.Close());
+  EXPECT_EQ(heard.calls, 2);
 }
 
 TEST(RipSaveObjectFailure, FailureAtCloseIsReportedAndRemovesTemporary) {
   TempFolder folder;
   const std::string path = folder.File("out.rip");
-  SetWriteFailureHandler(&RecordFailure);
-  handlerCalls = 0;
+  Heard heard;
   SaveObject save;
+  save.SetFailureHandler(&RecordFailure, &heard);
   ASSERT_TRUE(save.Create(path, 72));
   save.WriteText("|c0F");
   // A folder takes the output's name meanwhile: the rename at Close fails.
   std::filesystem::create_directories(path + "/inside");
   EXPECT_FALSE(save.Close());
-  SetWriteFailureHandler(nullptr);
-  EXPECT_EQ(handlerCalls, 1);
+  EXPECT_EQ(heard.calls, 1);
   EXPECT_EQ(save.Status(), 5);
   EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.rip"});

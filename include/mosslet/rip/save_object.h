@@ -30,17 +30,14 @@ inline constexpr std::size_t kMaxWriteTextLength = 255;
 inline constexpr std::string_view kWriteFailureLocation = "0000:0000";
 
 /// Called when a write to the output file fails (a flush, a close or the final
-/// rename included), after the object has removed its temporary file. code is
-/// the DOS-style I/O error number (101 for a full disk), location a stable
-/// text naming where it happened. The object stays failed whether or not a
-/// handler is installed: later writes do nothing, Close returns false and
-/// Status() gives the code until the next Create. A program that wants to end
-/// at the first failure installs a handler that does so.
-using WriteFailureHandler = void (*)(std::uint16_t code, std::string_view location);
-
-/// Installs handler (nullptr: none, the default) for every SaveObject of the
-/// process and returns the one it replaces.
-WriteFailureHandler SetWriteFailureHandler(WriteFailureHandler handler) noexcept;
+/// rename included), after the object has removed its temporary file, with
+/// the context given to SetFailureHandler. code is the DOS-style I/O error
+/// number (101 for a full disk), location a stable text naming where it
+/// happened. The object stays failed whether or not a handler is set: later
+/// writes do nothing, Close returns false and Status() gives the code until
+/// the next Create. A program that wants to end at the first failure sets a
+/// handler that does so.
+using WriteFailureHandler = void (*)(void* context, std::uint16_t code, std::string_view location);
 
 /// Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored or
 /// handled already) that remove the temporary files of every open SaveObject
@@ -56,6 +53,13 @@ class SaveObject {
   SaveObject& operator=(const SaveObject&) = delete;
   SaveObject(SaveObject&& other) noexcept;
   SaveObject& operator=(SaveObject&& other) noexcept;
+
+  /// Sets the handler (nullptr: none, the default) called at a failed write,
+  /// and the context it is given; both stay across Create.
+  void SetFailureHandler(WriteFailureHandler handler, void* context = nullptr) noexcept {
+    failureHandler_ = handler;
+    failureContext_ = context;
+  }
 
   /// Opens fileName for writing with lineLength (0 selects the single-line
   /// mode). False, with Status() set to the DOS error number and nothing left
@@ -147,6 +151,8 @@ class SaveObject {
   std::string tempPath_;    // empty when the output is written directly
   std::string targetPath_;  // where Close puts the temporary file
   bool unnamed_ = false;    // the temporary file has no name until Close
+  WriteFailureHandler failureHandler_ = nullptr;
+  void* failureContext_ = nullptr;
 };
 
 }  // namespace mosslet::rip
