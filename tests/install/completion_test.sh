@@ -16,6 +16,7 @@ touch a.PCX b.bmp c.png d.Jpeg e.gif f.ico g.webp h.TIFF i.cur notes.txt scene.r
 cases=(
   'mosslet |a.PCX b.bmp c.png d.Jpeg e.gif f.ico g.webp h.TIFF i.cur sub x.PNG'
   'mosslet b|b.bmp'
+  'mosslet --h|--help'
   'mosslet a.PCX |old.RIP scene.rip sub'
   'mosslet a.PCX out.rip |/DITHER /FIT /LINE= /M2 /M3 /MAP /PAL /S2 /S3 /S4 /SMALL /XOFF= /YOFF='
   'mosslet a.PCX out.rip /p|/PAL'
