@@ -1,7 +1,9 @@
 #pragma once
 // What the command line asks of one conversion run.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "encoders/scan_type.h"
 #include "platform/graphics_surface.h"
@@ -19,6 +21,8 @@ struct ConversionSettings {
   bool dither = false;           // "/DITHER": error diffusion for many-colour pictures
   bool fit = false;              // "/FIT": scale large many-colour pictures to the screen
   bool mapColours = false;       // "/MAP": BMP, PCX and icons in full colour, mapped like PNG
+  std::size_t budgetBytes = 0;   // "/BUDGET=n": the most bytes the file may have
+  std::string budgetRefusal;     // why a "/BUDGET=" value was refused; empty when none was
 };
 
 }  // namespace mosslet::driver

@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -18,6 +19,31 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The smallest budget: a file's frame and palette take a few dozen bytes,
+// and so few more leave nothing of a picture.
+constexpr std::size_t kSmallestBudget = 2000;
+constexpr std::size_t kLargestBudget = 2147483647;
+
+// "/BUDGET=" takes plain decimal digits only; the reason is empty when the
+// value is taken.
+std::string ReadBudget(std::string_view value, std::size_t& bytes) {
+  std::size_t number = 0;
+  bool digits = !value.empty();
+  for (const char c : value) {
+    if (c < '0' || c > '9') {
+      digits = false;
+      break;
+    }
+    number = std::min(number * 10 + static_cast<std::size_t>(c - '0'), kLargestBudget + 1);
+  }
+  const std::string shown = "/BUDGET=" + std::string(value);
+  if (!digits) return shown + ": the budget is a decimal number of bytes, at least 2000";
+  if (number < kSmallestBudget) return shown + ": the budget must be at least 2000 bytes";
+  if (number > kLargestBudget) return shown + ": the budget must be at most 2147483647 bytes";
+  bytes = number;
+  return {};
 }
 
 }  // namespace
@@ -83,6 +109,14 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args,
       settings.scanType = encoders::ScanType::kQuadrants;
     } else if (arg == "/SMALL") {
       settings.scanType = encoders::ScanType::kSmallest;
+    } else if (arg.starts_with("/BUDGET=")) {
+      const std::string refusal =
+          ReadBudget(std::string_view(args[i]).substr(8), settings.budgetBytes);
+      if (refusal.empty()) {
+        settings.scanType = encoders::ScanType::kBudget;
+      } else if (settings.budgetRefusal.empty()) {
+        settings.budgetRefusal = refusal;
+      }
     } else if (arg == "/DITHER") {
       settings.dither = true;
     } else if (arg == "/FIT") {

@@ -24,7 +24,9 @@ namespace mosslet::driver {
 
 /// Fills settings from the switches: args are the command-line arguments
 /// without the program name; the first two (input and output name) are never
-/// switches. Unknown arguments are ignored; the last switch of a kind wins.
+/// switches. Unknown arguments are ignored; the last switch of a kind wins
+/// ("/BUDGET=n" is a scan type). A "/BUDGET=" value that is not decimal or is
+/// below 2000 leaves its reason in budgetRefusal, the first such one.
 /// unmatched, when given, receives the indexes of the arguments that match no
 /// switch.
 [[nodiscard]] ConversionSettings ParseOptions(std::span<const std::string_view> args,

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "classic_readers/picture_reader.h"
 #include "driver/argument_checks.h"
@@ -14,6 +16,7 @@
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/output_checks.h"
+#include "encoders/budget/budget_encoder.h"
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
@@ -48,14 +51,16 @@ struct Run {
 // With "/MAP" the old formats (and cursors) go to the full-colour readers too,
 // chosen the same way. mapWouldRead: the classic reader refused a picture
 // that "/MAP" takes.
+// shownColours, when given, receives a full-colour picture's own colours.
 PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string& inputName,
-                           const ConversionSettings& settings, bool& mapWouldRead) {
+                           const ConversionSettings& settings, bool& mapWouldRead,
+                           std::vector<std::uint8_t>* shownColours) {
   mapWouldRead = false;
   const formats::PictureFormat format = formats::ReaderFormat(inputName);
   const bool classic = formats::IsClassicFormat(format);
   if (format != formats::PictureFormat::kUnknown && (!classic || settings.mapColours)) {
     const modern::ModernOptions options{settings.writePalette, settings.dither, settings.fit,
-                                        format};
+                                        format, shownColours};
     std::string warning;
     const PictureOutcome outcome = modern::DrawModernPicture(surface, inputName, options, &warning);
     if (!warning.empty()) PrintReason(warning);
@@ -66,6 +71,27 @@ PictureOutcome DrawPicture(platform::GraphicsSurface& surface, const std::string
   const PictureOutcome outcome = imaging::ReadPicture(surface, inputName);
   mapWouldRead = outcome.result != 0 && classic && modern::FullColourDecodes(inputName, format);
   return outcome;
+}
+
+// A number with its thousands marked: 14,400.
+std::string Grouped(std::size_t value) {
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The budget file's bytes and how long a caller waits for them at each line
+// speed, ten bits a byte (a start bit, eight data bits and a stop bit).
+std::string BudgetNotice(std::size_t bytes) {
+  std::string notice = Grouped(bytes) + " bytes";
+  for (const std::size_t bitsPerSecond : {2400, 14400, 33600}) {
+    const double seconds = static_cast<double>(bytes) * 10 / static_cast<double>(bitsPerSecond);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    notice += std::string(bitsPerSecond == 2400 ? ": " : ", ") + text + " s at " +
+              Grouped(bitsPerSecond) + " bit/s";
+  }
+  return notice;
 }
 
 // A failed write ends the run at once, as it always has: its reason on
@@ -96,6 +122,11 @@ int RunConversion(std::span<const std::string_view> args) {
   }
 
   for (const std::string& warning : ArgumentWarnings(args)) PrintReason(warning);
+  if (!settings.budgetRefusal.empty()) {
+    PrintReason(settings.budgetRefusal);
+    return kExitFailure;
+  }
+  const bool budget = settings.scanType == encoders::ScanType::kBudget;
 
   const std::string inputName(args[0]);
   const bool toStandardOutput = args[1] == kStandardStream;
@@ -138,8 +169,10 @@ int RunConversion(std::span<const std::string_view> args) {
   HeldInput heldInput;
   const std::string holdFailure = heldInput.Hold(inputName);
   bool mapWouldRead = false;
+  std::vector<std::uint8_t> shownColours;
   const PictureOutcome picture = holdFailure.empty()
-                                     ? DrawPicture(surface, inputName, settings, mapWouldRead)
+                                     ? DrawPicture(surface, inputName, settings, mapWouldRead,
+                                                   budget ? &shownColours : nullptr)
                                      : PictureOutcome{1, 0, 0};
   if (picture.result != 0) {
     surface.CloseSurface();
@@ -174,20 +207,34 @@ int RunConversion(std::span<const std::string_view> args) {
   if (const std::string warning = OffsetWarning(settings, width, height); !warning.empty()) {
     PrintReason(warning);
   }
-  if (settings.writePalette) encoders::WritePaletteCommand(surface, saveObject);
+  // The budget encoder loads a palette of its own choice.
+  if (settings.writePalette && !budget) encoders::WritePaletteCommand(surface, saveObject);
 
   // An empty picture gets its frame of commands and nothing to draw.
-  if (width > 0 && height > 0) {
-    encoders::ColourCounts counts{};
-    encoders::SaveObjectSink sink(saveObject);
-    encoders::EncodeJob job{surface,          width, height, settings.xOffset,
-                            settings.yOffset, sink,  counts};
+  encoders::ColourCounts counts{};
+  encoders::SaveObjectSink sink(saveObject);
+  encoders::EncodeJob job{surface, width, height, settings.xOffset, settings.yOffset, sink, counts};
+  std::size_t budgetFileBytes = 0;
+  if (budget) {
+    // The frame's opening is on the file's first line, so the line's
+    // characters are the file's bytes so far.
+    const encoders::BudgetJob request{job,
+                                      shownColours.size() == std::size_t{3} * width * height
+                                          ? std::span<const std::uint8_t>(shownColours)
+                                          : std::span<const std::uint8_t>(),
+                                      settings.budgetBytes,
+                                      static_cast<std::size_t>(saveObject.Column()),
+                                      {saveObject.LineLength(), saveObject.Column()},
+                                      settings.writePalette};
+    budgetFileBytes = encoders::ScanBudget(request).bytes;
+  } else if (width > 0 && height > 0) {
     encoders::RunEncoder(settings.scanType, job);
   }
 
   for (int i = 0; i < 3; ++i) saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kNoMore));
   (void)saveObject.Close();  // a failure has ended the program
   surface.CloseSurface();
+  if (budget) PrintReason(BudgetNotice(budgetFileBytes));
   if (toStandardOutput) {
     std::fflush(stdout);
     PrintNotice(stderr);

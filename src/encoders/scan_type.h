@@ -6,14 +6,16 @@
 
 namespace mosslet::encoders {
 
-/// Which encoder a run uses ("/S2", "/S3", "/S4", "/SMALL"; none is scan type
-/// 1). Any value other than 2, 3, 4 and 100 selects scan type 1.
+/// Which encoder a run uses ("/S2", "/S3", "/S4", "/SMALL", "/BUDGET="; none is
+/// scan type 1). RunEncoder takes any value other than 2, 3, 4 and 100 as scan
+/// type 1; the run gives kBudget to the budget encoder itself.
 enum class ScanType : std::int16_t {
   kRectangles = 1,
   kRowLines = 2,
   kBackgroundLines = 3,
   kQuadrants = 4,
   kSmallest = 100,  ///< "/SMALL": the smallest file, never larger than the four's
+  kBudget = 200,    ///< "/BUDGET=n": the best-looking file of at most n bytes
 };
 
 }  // namespace mosslet::encoders

@@ -82,6 +82,17 @@ PictureOutcome DrawDecoded(platform::GraphicsSurface& surface, DecodedPicture& p
   const PictureOutcome outcome{kResultOk, Saturate16(drawn.width), Saturate16(drawn.height)};
 
   const std::vector<Rgb> kept = KeptPalette(picture, options);
+  if (options.shownColours != nullptr) {
+    const std::vector<Rgb> full = picture.indexed ? detail::ExpandIndexes(picture) : picture.pixels;
+    const std::vector<Rgb> shownPixels =
+        drawn == original ? Crop(full, original, shown)
+                          : Crop(detail::AreaAverage(full, original, drawn), drawn, shown);
+    options.shownColours->clear();
+    options.shownColours->reserve(shownPixels.size() * 3);
+    for (const Rgb& c : shownPixels) {
+      options.shownColours->insert(options.shownColours->end(), {c.red, c.green, c.blue});
+    }
+  }
   if (!kept.empty() && drawn == original) {
     DrawIndexes(surface, Crop(picture.indexes, original, shown), shown);
     LoadFilePalette(surface, kept);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/picture_format.h"
 #include "platform/graphics_surface.h"
@@ -24,6 +25,9 @@ struct ModernOptions {
   /// The decoder to use (kCursor and kIco both the icon decoder); kUnknown
   /// chooses PNG, GIF, JPEG, WebP or TIFF by the file's signature.
   formats::PictureFormat format = formats::PictureFormat::kUnknown;
+  /// When given, receives the pixels the surface shows as they were before
+  /// the mapping to 16 colours: 3 bytes of sRGB a pixel, rows top first.
+  std::vector<std::uint8_t>* shownColours = nullptr;
 };
 
 /// Decodes the picture, turns it upright by its EXIF orientation, and draws it at

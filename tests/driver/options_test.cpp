@@ -126,6 +126,46 @@ TEST(ParseOptions, SmallIsAScanTypeAndTheLastScanTypeWins) {
   }
 }
 
+struct BudgetCase {
+  std::vector<std::string_view> switches;
+  ScanType scanType;
+  std::size_t bytes;  // 0: none taken
+  bool refused;
+};
+
+class BudgetSwitch : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(BudgetSwitch, TakesDecimalBytesFromTwoThousandAndIsAScanType) {
+  const BudgetCase& c = GetParam();
+  const ConversionSettings s = Parse(c.switches);
+  EXPECT_EQ(s.scanType, c.scanType);
+  EXPECT_EQ(s.budgetBytes, c.bytes);
+  EXPECT_EQ(!s.budgetRefusal.empty(), c.refused) << s.budgetRefusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BudgetSwitch,
+    ::testing::Values(BudgetCase{{"/BUDGET=16000"}, ScanType::kBudget, 16000, false},
+                      BudgetCase{{"/budget=2000"}, ScanType::kBudget, 2000, false},
+                      BudgetCase{{"/BUDGET=2147483647"}, ScanType::kBudget, 2147483647, false},
+                      BudgetCase{{"/BUDGET=1999"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET=0"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET="}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET=-5000"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET=$7D0"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET=16 KB"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET= 4000"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/BUDGET=2147483648"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{
+                          {"/BUDGET=99999999999999999999999"}, ScanType::kRectangles, 0, true},
+                      BudgetCase{{"/SMALL", "/BUDGET=4000"}, ScanType::kBudget, 4000, false},
+                      BudgetCase{{"/BUDGET=4000", "/SMALL"}, ScanType::kSmallest, 4000, false},
+                      BudgetCase{{"/BUDGET=4000", "/S2"}, ScanType::kRowLines, 4000, false},
+                      BudgetCase{{"/BUDGET=4000", "/BUDGET=9000"}, ScanType::kBudget, 9000, false},
+                      // A refused value is refused whatever follows it.
+                      BudgetCase{{"/BUDGET=10", "/BUDGET=9000"}, ScanType::kBudget, 9000, true},
+                      BudgetCase{{"/BUDGET"}, ScanType::kRectangles, 0, false}));  // not the switch
+
 TEST(ParseOptions, FirstTwoArgumentsAreNeverSwitches) {
   const std::vector<std::string_view> args = {"/PAL", "/S4"};
   const ConversionSettings s = ParseOptions(args);

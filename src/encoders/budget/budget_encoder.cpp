@@ -1,0 +1,326 @@
+// The byte-budget encoder: plans its own cover of bars, weighs it exactly,
+// and keeps the best-scoring file that fits.
+
+#include "encoders/budget/budget_encoder.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "encoders/budget/fills.h"
+#include "encoders/budget/measure.h"
+#include "encoders/budget/palette.h"
+#include "encoders/budget/tree.h"
+#include "encoders/encoder_output.h"
+#include "encoders/palette_capture.h"
+#include "encoders/small_cover.h"
+#include "imaging/video_palette.h"
+#include "mosslet/rip/command_encoder.h"
+#include "mosslet/rip/meganum.h"
+
+namespace mosslet::encoders {
+
+namespace {
+
+using budget::Linear;
+
+// The error tables hold at most this many sums (4 bytes each).
+constexpr std::size_t kTableSums = std::size_t{16} << 20;
+
+/// Keeps every text it is handed.
+class TextList final : public CommandSink {
+ public:
+  void WriteText(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+/// Where the picture lands on the screen: picture columns [x0, x1) and rows
+/// [y0, y1) show, the picture's (0, 0) at screen (xOffset, yOffset).
+struct Window {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  [[nodiscard]] int Width() const { return x1 - x0; }
+  [[nodiscard]] int Height() const { return y1 - y0; }
+};
+
+Window VisibleWindow(const EncodeJob& job, const detail::Extent& extent) {
+  const auto clamp = [](int v, int limit) { return std::clamp(v, 0, limit); };
+  Window w;
+  w.x0 = clamp(-job.xOffset, extent.width);
+  w.x1 = clamp(job.surface.Width() - job.xOffset, extent.width);
+  w.y0 = clamp(-job.yOffset, extent.height);
+  w.y1 = clamp(job.surface.Height() - job.yOffset, extent.height);
+  if (w.x1 < w.x0) w.x1 = w.x0;
+  if (w.y1 < w.y0) w.y1 = w.y0;
+  return w;
+}
+
+Linear LinearOfSixBits(const platform::PaletteTriple& c) {
+  const auto component = [](std::uint8_t v) {
+    return modern::detail::SrgbToLinear(modern::detail::ComponentFromSixBits(v));
+  };
+  return {component(c.red), component(c.green), component(c.blue)};
+}
+
+std::array<std::uint8_t, 16> SurfaceEgaValues(const platform::GraphicsSurface& surface) {
+  rip::RipPalette palette{};
+  CapturePalette(surface, palette);
+  std::array<std::uint8_t, 16> values{};
+  for (std::size_t i = 0; i < 16; ++i) values[i] = static_cast<std::uint8_t>(palette.entries[i]);
+  return values;
+}
+
+std::array<Linear, 16> LinearPalette(const std::array<std::uint8_t, 16>& ega) {
+  std::array<Linear, 16> colours{};
+  for (std::size_t i = 0; i < 16; ++i) colours[i] = budget::EgaLinear(ega[i]);
+  return colours;
+}
+
+std::vector<Linear> SourcePixels(const BudgetJob& request, const Window& window) {
+  const EncodeJob& job = request.job;
+  std::vector<Linear> pixels;
+  pixels.reserve(static_cast<std::size_t>(window.Width()) *
+                 static_cast<std::size_t>(window.Height()));
+  const std::size_t rgbBytes = std::size_t{3} * job.width * job.height;
+  if (request.sourceRgb.size() == rgbBytes && rgbBytes > 0) {
+    for (int y = window.y0; y < window.y1; ++y) {
+      for (int x = window.x0; x < window.x1; ++x) {
+        const std::uint8_t* p =
+            request.sourceRgb.data() +
+            3 * (static_cast<std::size_t>(y) * job.width + static_cast<std::size_t>(x));
+        pixels.push_back({modern::detail::SrgbToLinear(p[0]), modern::detail::SrgbToLinear(p[1]),
+                          modern::detail::SrgbToLinear(p[2])});
+      }
+    }
+    return pixels;
+  }
+  std::array<Linear, 16> registers{};
+  for (std::uint16_t i = 0; i < 16; ++i) {
+    registers[i] = LinearOfSixBits(imaging::ReadPaletteEntry(job.surface, i));
+  }
+  for (int y = window.y0; y < window.y1; ++y) {
+    const std::uint8_t* row = job.surface.Row(y);
+    for (int x = window.x0; x < window.x1; ++x) pixels.push_back(registers[row[x] & 15u]);
+  }
+  return pixels;
+}
+
+std::string PaletteText(const std::array<std::uint8_t, 16>& ega) {
+  rip::RipPalette palette{};
+  palette.count = 16;
+  for (std::size_t i = 0; i < 16; ++i) palette.entries[i] = static_cast<std::int8_t>(ega[i]);
+  rip::CommandText text;
+  rip::EncodeSetPalette(palette, text);
+  return {text.c_str(), text.size()};
+}
+
+void AppendTwo(std::string& text, int value) {
+  char digits[8];
+  text.append(digits, rip::FormatMegaNum2To(digits, value));
+}
+
+std::string FillText(const budget::FillStyle& style) {
+  std::string text;
+  if (style.solid) {
+    text = "|S01";
+  } else {
+    text = "|s";
+    for (const std::uint8_t row : style.rows) AppendTwo(text, row);
+  }
+  AppendTwo(text, style.colour);
+  return text;
+}
+
+std::size_t Measure(const BudgetJob& request, const std::vector<std::string>& texts) {
+  detail::LayoutMeter meter(request.line);
+  for (const std::string& text : texts) meter.Add(text);
+  for (int i = 0; i < 3; ++i) meter.Add("|#");
+  return request.bytesBefore + meter.Bytes();
+}
+
+/// Joins rectangles of one fill that make a rectangle together: first those
+/// one above the other, then those side by side.
+std::vector<budget::Bar> Joined(std::vector<budget::Bar> bars) {
+  const auto join = [&bars](bool upright) {
+    std::sort(bars.begin(), bars.end(), [upright](const budget::Bar& a, const budget::Bar& b) {
+      return upright ? std::tie(a.fill, a.x0, a.x1, a.y0) < std::tie(b.fill, b.x0, b.x1, b.y0)
+                     : std::tie(a.fill, a.y0, a.y1, a.x0) < std::tie(b.fill, b.y0, b.y1, b.x0);
+    });
+    std::vector<budget::Bar> joined;
+    for (const budget::Bar& bar : bars) {
+      if (!joined.empty()) {
+        budget::Bar& last = joined.back();
+        if (upright && last.fill == bar.fill && last.x0 == bar.x0 && last.x1 == bar.x1 &&
+            last.y1 == bar.y0) {
+          last.y1 = bar.y1;
+          continue;
+        }
+        if (!upright && last.fill == bar.fill && last.y0 == bar.y0 && last.y1 == bar.y1 &&
+            last.x1 == bar.x0) {
+          last.x1 = bar.x1;
+          continue;
+        }
+      }
+      joined.push_back(bar);
+    }
+    bars.swap(joined);
+  };
+  join(true);
+  join(false);
+  return bars;
+}
+
+/// The file that the rectangles make, and the picture it shows: a bar over
+/// the whole picture in the fill most rectangles have, then the others a
+/// fill at a time.
+BudgetFile BarFile(const BudgetJob& request, const Window& window,
+                   const std::array<std::uint8_t, 16>& ega, bool loadPalette, int cell,
+                   const std::vector<budget::Bar>& leaves) {
+  const EncodeJob& job = request.job;
+  BudgetFile file;
+  file.left = window.x0 + job.xOffset;
+  file.top = window.y0 + job.yOffset;
+  file.width = window.Width();
+  file.height = window.Height();
+  file.ega = ega;
+  file.shown.assign(static_cast<std::size_t>(file.width) * static_cast<std::size_t>(file.height),
+                    0);
+  if (loadPalette) file.texts.push_back(PaletteText(ega));
+  std::vector<budget::Bar> bars = Joined(leaves);
+  std::vector<int> counts(budget::kFills, 0);
+  for (const budget::Bar& bar : bars) ++counts[static_cast<std::size_t>(bar.fill)];
+  const auto base =
+      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  const int columns = (file.width + cell - 1) / cell;
+  const int rows = (file.height + cell - 1) / cell;
+  std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, base}};
+  for (const budget::Bar& bar : bars) {
+    if (bar.fill != base) order.push_back(bar);
+  }
+  int fill = -1;
+  for (const budget::Bar& bar : order) {
+    const budget::FillStyle style = budget::StyleOf(bar.fill);
+    if (bar.fill != fill) {
+      fill = bar.fill;
+      file.texts.push_back(FillText(style));
+    }
+    const int x0 = bar.x0 * cell;
+    const int y0 = bar.y0 * cell;
+    const int x1 = std::min(bar.x1 * cell, file.width) - 1;
+    const int y1 = std::min(bar.y1 * cell, file.height) - 1;
+    std::string text("|B");
+    AppendTwo(text, x0 + file.left);
+    AppendTwo(text, y0 + file.top);
+    AppendTwo(text, x1 + file.left);
+    AppendTwo(text, y1 + file.top);
+    file.texts.push_back(std::move(text));
+    for (int y = y0; y <= y1; ++y) {
+      std::uint8_t* row = file.shown.data() + static_cast<std::size_t>(y) * file.width;
+      for (int x = x0; x <= x1; ++x) {
+        row[x] = budget::FillIndexAt(style, x + file.left, y + file.top);
+      }
+    }
+  }
+  // The next scene starts from solid lines of thickness 1 and a solid fill.
+  file.texts.emplace_back("|=00000001");
+  if (fill >= 16) file.texts.emplace_back("|S010F");  // solid, colour 15
+  file.bytes = Measure(request, file.texts);
+  return file;
+}
+
+/// The file of the most splits that fits the budget (sizes grow with the
+/// splits but for the odd join, so a bisection finds a count that fits).
+BudgetFile FittingBarFile(const BudgetJob& request, const Window& window,
+                          const std::array<std::uint8_t, 16>& ega, bool loadPalette, int cell,
+                          const budget::SplitTree& tree) {
+  std::size_t low = 0;
+  std::size_t high = tree.steps.size();
+  BudgetFile best = BarFile(request, window, ega, loadPalette, cell, tree.Leaves(low));
+  if (best.bytes > request.budget) return best;
+  while (low < high) {
+    const std::size_t middle = low + (high - low + 1) / 2;
+    BudgetFile file = BarFile(request, window, ega, loadPalette, cell, tree.Leaves(middle));
+    if (file.bytes <= request.budget) {
+      low = middle;
+      best = std::move(file);
+    } else {
+      high = middle - 1;
+    }
+  }
+  return best;
+}
+
+BudgetFile CoverFile(const BudgetJob& request, const Window& window,
+                     const budget::ScoreTarget& target) {
+  const std::array<std::uint8_t, 16> ega =
+      request.writePalette ? budget::ChooseFillPalette(target) : budget::kStandardEgaValues;
+  const std::array<Linear, 16> palette = LinearPalette(ega);
+  const auto pixels =
+      static_cast<std::size_t>(window.Width()) * static_cast<std::size_t>(window.Height());
+  int cell = 1;
+  while (pixels / static_cast<std::size_t>(cell * cell) * budget::kFills > kTableSums) ++cell;
+  const budget::FillTable table(target, palette, window.x0 + request.job.xOffset,
+                                window.y0 + request.job.yOffset, cell);
+  const std::size_t room =
+      request.budget > request.bytesBefore + 60 ? request.budget - request.bytesBefore - 60 : 0;
+  // The estimate of the bytes is rough: grow past the room, then cut to fit.
+  const budget::SplitTree tree = budget::GrowTree(table, room + room / 3 + 100);
+  BudgetFile file = FittingBarFile(request, window, ega, request.writePalette, cell, tree);
+  file.score = target.Score(file.shown, palette);
+  return file;
+}
+
+BudgetFile ExactFile(const BudgetJob& request, const Window& window,
+                     const budget::ScoreTarget& target) {
+  EncodeJob& job = request.job;
+  BudgetFile file;
+  file.exact = true;
+  file.left = window.x0 + job.xOffset;
+  file.top = window.y0 + job.yOffset;
+  file.width = window.Width();
+  file.height = window.Height();
+  file.ega = request.writePalette ? SurfaceEgaValues(job.surface) : budget::kStandardEgaValues;
+  TextList list;
+  if (request.writePalette) list.texts.push_back(PaletteText(file.ega));
+  detail::LayoutMeter meter(request.line);
+  for (const std::string& text : list.texts) meter.Add(text);
+  EncodeJob exactJob{job.surface, job.width, job.height, job.xOffset,
+                     job.yOffset, list,      job.counts};
+  ScanSmallest(exactJob, meter.State());
+  file.texts = std::move(list.texts);
+  file.bytes = Measure(request, file.texts);
+  for (int y = window.y0; y < window.y1; ++y) {
+    const std::uint8_t* row = job.surface.Row(y);
+    for (int x = window.x0; x < window.x1; ++x) file.shown.push_back(row[x] & 15u);
+  }
+  file.score = target.Score(file.shown, LinearPalette(file.ega));
+  return file;
+}
+
+}  // namespace
+
+BudgetFile PlanBudgetFile(const BudgetJob& request) {
+  const detail::Extent extent = detail::UsableExtent(request.job);
+  BudgetFile best;
+  best.bytes = Measure(request, best.texts);
+  if (extent.Empty()) return best;
+  const Window window = VisibleWindow(request.job, extent);
+  if (window.Width() <= 0 || window.Height() <= 0) return best;
+  const budget::ScoreTarget target(SourcePixels(request, window), window.Width(), window.Height());
+  best = CoverFile(request, window, target);
+  BudgetFile exact = ExactFile(request, window, target);
+  if (exact.bytes <= request.budget && (best.bytes > request.budget || exact.score <= best.score)) {
+    best = std::move(exact);
+  }
+  return best;
+}
+
+BudgetFile ScanBudget(const BudgetJob& request) {
+  BudgetFile file = PlanBudgetFile(request);
+  for (const std::string& text : file.texts) request.job.sink.WriteText(text);
+  return file;
+}
+
+}  // namespace mosslet::encoders
