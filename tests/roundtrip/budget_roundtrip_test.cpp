@@ -168,32 +168,10 @@ Converted Convert(const BudgetCase& c, platform::GraphicsSurface& surface,
   return out;
 }
 
-/// Any screen's pixels against the encoder's own picture: the picture where
-/// it lands, colour 0 elsewhere.
-template <class Screen>
-::testing::AssertionResult ShowsBelief(const Screen& screen, const encoders::BudgetFile& file) {
-  for (int y = 0; y < screen.Height(); ++y) {
-    for (int x = 0; x < screen.Width(); ++x) {
-      const int px = x - file.left;
-      const int py = y - file.top;
-      const bool inside = px >= 0 && py >= 0 && px < file.width && py < file.height;
-      const unsigned want =
-          inside ? file.shown[static_cast<std::size_t>(py * file.width + px)] : 0u;
-      if (screen.Pixel(x, y) != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows "
-                                             << int{screen.Pixel(x, y)} << ", believed " << want;
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+/// The encoder's own picture of the file.
+Expected Belief(const encoders::BudgetFile& file) {
+  return Expected{file.width, file.height, file.shown, file.ega};
 }
-
-struct ReplayedScreen {
-  const platform::GraphicsSurface& surface;
-  [[nodiscard]] int Width() const { return surface.Width(); }
-  [[nodiscard]] int Height() const { return surface.Height(); }
-  [[nodiscard]] std::uint8_t Pixel(int x, int y) const { return surface.ReadPixel(x, y); }
-};
 
 class BudgetRoundTrip : public ::testing::TestWithParam<BudgetCase> {};
 
@@ -235,7 +213,9 @@ TEST_P(BudgetRoundTrip, FitsTheBudgetAndReplaysToItsOwnPicture) {
     const replay::ReplayStatus status = replayer.ReplayFile(converted.text);
     ASSERT_TRUE(status.Ok()) << status.message;
     EXPECT_TRUE(replayer.SkippedCounts().empty()) << "rip2png skipped commands";
-    EXPECT_TRUE(ShowsBelief(ReplayedScreen{replayer.Surface()}, file)) << "rip2png";
+    EXPECT_TRUE(
+        ShowsPixelsAt(ReplayedScreen{replayer.Surface()}, Belief(file), file.left, file.top))
+        << "rip2png";
     EXPECT_EQ(replayer.EgaPalette(), palette);
 
     TerminalModel model(640, c.screen.height);
@@ -244,7 +224,7 @@ TEST_P(BudgetRoundTrip, FitsTheBudgetAndReplaysToItsOwnPicture) {
       ASSERT_TRUE(model.Replay(kEarlierScene, error)) << error;
     }
     ASSERT_TRUE(model.Replay(converted.text, error)) << error;
-    EXPECT_TRUE(ShowsBelief(model, file)) << "terminal model";
+    EXPECT_TRUE(ShowsPixelsAt(model, Belief(file), file.left, file.top)) << "terminal model";
     EXPECT_EQ(model.Palette(), palette);
     EXPECT_TRUE(model.AtDefaultStyles()) << "the file does not end at solid lines and fill";
   }

@@ -80,6 +80,35 @@ struct Expected {
                                                    replay::ScreenMode mode,
                                                    const Expected& expected, bool withPalette);
 
+/// rip2png's screen seen as the terminal model's.
+struct ReplayedScreen {
+  const platform::GraphicsSurface& surface;
+  [[nodiscard]] int Width() const { return surface.Width(); }
+  [[nodiscard]] int Height() const { return surface.Height(); }
+  [[nodiscard]] std::uint8_t Pixel(int x, int y) const { return surface.ReadPixel(x, y); }
+};
+
+/// A screen's pixels (rip2png's or a terminal model's) against the expected
+/// picture with its top-left at (left, top), colour 0 elsewhere.
+template <class Shown>
+::testing::AssertionResult ShowsPixelsAt(const Shown& screen, const Expected& expected, int left,
+                                         int top) {
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) {
+      const int px = x - left;
+      const int py = y - top;
+      const bool inside = px >= 0 && py >= 0 && px < expected.width && py < expected.height;
+      const unsigned want =
+          inside ? expected.indexes[static_cast<std::size_t>(py * expected.width + px)] : 0u;
+      if (screen.Pixel(x, y) != want) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows "
+                                             << int{screen.Pixel(x, y)} << ", expected " << want;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 /// Converts the loaded picture with each scan type, as the run does, into RIP
 /// files of line lengths 0, 20 and 72, each with and without "/PAL", and
 /// checks every one against `expected`.

@@ -74,29 +74,10 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
   return ReadAll(path);
 }
 
-/// The screen's pixels against the picture at its offsets, colour 0 elsewhere.
-template <class Shown>
-::testing::AssertionResult ShowsPixels(const Shown& model, const Expected& expected,
-                                       const Layout& layout) {
-  for (int y = 0; y < model.Height(); ++y) {
-    for (int x = 0; x < model.Width(); ++x) {
-      const int px = x - layout.xOffset;
-      const int py = y - layout.yOffset;
-      const bool inside = px >= 0 && py >= 0 && px < expected.width && py < expected.height;
-      const unsigned want =
-          inside ? expected.indexes[static_cast<std::size_t>(py * expected.width + px)] : 0u;
-      if (model.Pixel(x, y) != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows "
-                                             << int{model.Pixel(x, y)} << ", expected " << want;
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult ShowsPicture(const TerminalModel& model, const Expected& expected,
                                         const Layout& layout, bool atDefaultStyles) {
-  if (auto pixels = ShowsPixels(model, expected, layout); !pixels) return pixels;
+  if (auto pixels = ShowsPixelsAt(model, expected, layout.xOffset, layout.yOffset); !pixels)
+    return pixels;
   const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
   if (model.Palette() != palette) return ::testing::AssertionFailure() << "wrong palette";
   if (atDefaultStyles && !model.AtDefaultStyles()) {
@@ -104,14 +85,6 @@ template <class Shown>
   }
   return ::testing::AssertionSuccess();
 }
-
-/// rip2png's screen seen as the terminal model's.
-struct ReplayedScreen {
-  const platform::GraphicsSurface& surface;
-  [[nodiscard]] int Width() const { return surface.Width(); }
-  [[nodiscard]] int Height() const { return surface.Height(); }
-  [[nodiscard]] std::uint8_t Pixel(int x, int y) const { return surface.ReadPixel(x, y); }
-};
 
 void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen& screen,
                    const fs::path& dir) {
@@ -152,7 +125,8 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
       const replay::ReplayStatus status = replayer.ReplayFile(small);
       ASSERT_TRUE(status.Ok()) << status.message;
       EXPECT_TRUE(replayer.SkippedCounts().empty()) << "rip2png skipped commands";
-      EXPECT_TRUE(ShowsPixels(ReplayedScreen{replayer.Surface()}, expected, layout))
+      EXPECT_TRUE(ShowsPixelsAt(ReplayedScreen{replayer.Surface()}, expected, layout.xOffset,
+                                layout.yOffset))
           << "rip2png" << (afterScene ? " after a scene" : "");
       const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
       EXPECT_EQ(replayer.EgaPalette(), palette);
