@@ -260,22 +260,17 @@ TEST_P(BudgetScore, NoWorseThanTheExactFileWhereThatFits) {
   const std::vector<std::uint8_t> rgb = SourceColours(c);
   PaintSurface(c, rgb, surface);
   const Converted converted = Convert(c, surface, rgb, dir.Path() / "budget.rip");
-  std::vector<encoders::budget::Linear> source;
+  std::vector<encoders::budget::Rgb> source;
   std::vector<std::uint8_t> exact;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const std::uint8_t* p = rgb.data() + 3 * (static_cast<std::size_t>(y) * c.width + x);
-      source.push_back({modern::detail::SrgbToLinear(p[0]), modern::detail::SrgbToLinear(p[1]),
-                        modern::detail::SrgbToLinear(p[2])});
+      source.push_back({p[0], p[1], p[2]});
       exact.push_back(surface.ReadPixel(x, y));
     }
   }
-  std::array<encoders::budget::Linear, 16> standard{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    standard[i] = encoders::budget::EgaLinear(replay::kDefaultEgaPalette[i]);
-  }
   const encoders::budget::ScoreTarget target(source, c.width, c.height);
-  EXPECT_LE(converted.file.score, target.Score(exact, standard) + 1e-9);
+  EXPECT_LE(converted.file.score, target.Score(exact, replay::kDefaultEgaPalette) + 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

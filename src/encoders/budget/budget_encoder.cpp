@@ -57,11 +57,10 @@ Window VisibleWindow(const EncodeJob& job, const detail::Extent& extent) {
   return w;
 }
 
-Linear LinearOfSixBits(const platform::PaletteTriple& c) {
-  const auto component = [](std::uint8_t v) {
-    return modern::detail::SrgbToLinear(modern::detail::ComponentFromSixBits(v));
-  };
-  return {component(c.red), component(c.green), component(c.blue)};
+budget::Rgb RgbOfSixBits(const platform::PaletteTriple& c) {
+  return {modern::detail::ComponentFromSixBits(c.red),
+          modern::detail::ComponentFromSixBits(c.green),
+          modern::detail::ComponentFromSixBits(c.blue)};
 }
 
 std::array<std::uint8_t, 16> SurfaceEgaValues(const platform::GraphicsSurface& surface) {
@@ -78,9 +77,9 @@ std::array<Linear, 16> LinearPalette(const std::array<std::uint8_t, 16>& ega) {
   return colours;
 }
 
-std::vector<Linear> SourcePixels(const BudgetJob& request, const Window& window) {
+std::vector<budget::Rgb> SourcePixels(const BudgetJob& request, const Window& window) {
   const EncodeJob& job = request.job;
-  std::vector<Linear> pixels;
+  std::vector<budget::Rgb> pixels;
   pixels.reserve(static_cast<std::size_t>(window.Width()) *
                  static_cast<std::size_t>(window.Height()));
   const std::size_t rgbBytes = std::size_t{3} * job.width * job.height;
@@ -90,15 +89,14 @@ std::vector<Linear> SourcePixels(const BudgetJob& request, const Window& window)
         const std::uint8_t* p =
             request.sourceRgb.data() +
             3 * (static_cast<std::size_t>(y) * job.width + static_cast<std::size_t>(x));
-        pixels.push_back({modern::detail::SrgbToLinear(p[0]), modern::detail::SrgbToLinear(p[1]),
-                          modern::detail::SrgbToLinear(p[2])});
+        pixels.push_back({p[0], p[1], p[2]});
       }
     }
     return pixels;
   }
-  std::array<Linear, 16> registers{};
+  std::array<budget::Rgb, 16> registers{};
   for (std::uint16_t i = 0; i < 16; ++i) {
-    registers[i] = LinearOfSixBits(imaging::ReadPaletteEntry(job.surface, i));
+    registers[i] = RgbOfSixBits(imaging::ReadPaletteEntry(job.surface, i));
   }
   for (int y = window.y0; y < window.y1; ++y) {
     const std::uint8_t* row = job.surface.Row(y);
@@ -268,7 +266,7 @@ BudgetFile CoverFile(const BudgetJob& request, const Window& window,
   // The estimate of the bytes is rough: grow past the room, then cut to fit.
   const budget::SplitTree tree = budget::GrowTree(table, room + room / 3 + 100);
   BudgetFile file = FittingBarFile(request, window, ega, request.writePalette, cell, tree);
-  file.score = target.Score(file.shown, palette);
+  file.score = target.Score(file.shown, ega);
   return file;
 }
 
@@ -295,7 +293,7 @@ BudgetFile ExactFile(const BudgetJob& request, const Window& window,
     const std::uint8_t* row = job.surface.Row(y);
     for (int x = window.x0; x < window.x1; ++x) file.shown.push_back(row[x] & 15u);
   }
-  file.score = target.Score(file.shown, LinearPalette(file.ega));
+  file.score = target.Score(file.shown, file.ega);
   return file;
 }
 

@@ -1,47 +1,40 @@
 #pragma once
-// Internal: how close a shown picture is to its source, as an eye that
-// averages neighbouring pixels sees it: both in linear light, blurred by a
-// Gaussian of sigma 1 pixel, then compared in CIELAB (D65) by the mean
-// difference (CIE 1976) over the picture.
+// Internal: the budget encoder's view of the blurred CIELAB score (see
+// encoders/quality): the source blurred once, the colours of the EGA values,
+// and the blur of a picture that repeats every 8 pixels, as patterns do.
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "modern/colour_space.h"
+#include "encoders/quality/blurred_difference.h"
 
 namespace mosslet::encoders::budget {
 
-using modern::detail::Lab;
+using quality::Lab;
+using quality::Rgb;
+using Linear = quality::LinearRgb;
 
-struct Linear {
-  float red = 0;
-  float green = 0;
-  float blue = 0;
-};
-
-/// The colour a terminal shows for an EGA palette value, in linear light.
+/// The colour a terminal shows for an EGA palette value.
+[[nodiscard]] Rgb EgaRgb(std::uint8_t egaValue);
+/// The same in linear light.
 [[nodiscard]] Linear EgaLinear(std::uint8_t egaValue);
 [[nodiscard]] Lab LabOf(const Linear& colour);
 [[nodiscard]] float DeltaE(const Lab& x, const Lab& y);
 
-/// The blur of the measure over a width x height picture, rows top first; a
-/// pixel near the edge averages only the pixels the picture has.
-[[nodiscard]] std::vector<Linear> Blur(std::span<const Linear> pixels, int width, int height);
-
-/// The same blur over a picture that repeats every 8 pixels both ways.
+/// The score's blur over a picture that repeats every 8 pixels both ways.
 [[nodiscard]] std::array<Linear, 64> BlurTile(const std::array<Linear, 64>& tile);
 
 /// The source picture blurred once, against which shown pictures are scored.
 class ScoreTarget {
  public:
-  ScoreTarget(std::span<const Linear> source, int width, int height);
+  ScoreTarget(std::span<const Rgb> source, int width, int height);
 
-  /// Mean blurred difference of the picture of colour indexes shown in
-  /// `palette` (linear light) from the source.
+  /// The score of the picture of colour indexes shown in the colours of
+  /// `ega` (EGA values).
   [[nodiscard]] double Score(std::span<const std::uint8_t> indexes,
-                             const std::array<Linear, 16>& palette) const;
+                             const std::array<std::uint8_t, 16>& ega) const;
 
   [[nodiscard]] int Width() const { return width_; }
   [[nodiscard]] int Height() const { return height_; }
