@@ -4,13 +4,14 @@
 #include "encoders/budget/budget_encoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
 #include "encoders/budget/fills.h"
 #include "encoders/budget/measure.h"
 #include "encoders/budget/palette.h"
-#include "encoders/budget/tree.h"
+#include "encoders/budget/partition.h"
 #include "encoders/encoder_output.h"
 #include "encoders/palette_capture.h"
 #include "encoders/small_cover.h"
@@ -170,12 +171,12 @@ std::vector<budget::Bar> Joined(std::vector<budget::Bar> bars) {
   return bars;
 }
 
-/// The file that the rectangles make, and the picture it shows: a bar over
-/// the whole picture in the fill most rectangles have, then the others a
-/// fill at a time.
+/// The file that the rectangles make, and the picture it shows: the ground,
+/// a bar over the whole picture, then the rectangles a fill at a time.
+/// Without `render` the picture is left empty: only the texts are made.
 BudgetFile BarFile(const BudgetJob& request, const Window& window,
-                   const std::array<std::uint8_t, 16>& ega, bool loadPalette, int cell,
-                   const std::vector<budget::Bar>& leaves) {
+                   const std::array<std::uint8_t, 16>& ega, bool loadPalette, int cell, int ground,
+                   const std::vector<budget::Bar>& leaves, bool render) {
   const EncodeJob& job = request.job;
   BudgetFile file;
   file.left = window.x0 + job.xOffset;
@@ -183,19 +184,16 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
   file.width = window.Width();
   file.height = window.Height();
   file.ega = ega;
-  file.shown.assign(static_cast<std::size_t>(file.width) * static_cast<std::size_t>(file.height),
-                    0);
+  if (render) {
+    file.shown.assign(static_cast<std::size_t>(file.width) * static_cast<std::size_t>(file.height),
+                      0);
+  }
   if (loadPalette) file.texts.push_back(PaletteText(ega));
-  std::vector<budget::Bar> bars = Joined(leaves);
-  std::vector<int> counts(budget::kFills, 0);
-  for (const budget::Bar& bar : bars) ++counts[static_cast<std::size_t>(bar.fill)];
-  const auto base =
-      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   const int columns = (file.width + cell - 1) / cell;
   const int rows = (file.height + cell - 1) / cell;
-  std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, base}};
-  for (const budget::Bar& bar : bars) {
-    if (bar.fill != base) order.push_back(bar);
+  std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, ground}};
+  for (const budget::Bar& bar : Joined(leaves)) {
+    if (bar.fill != ground) order.push_back(bar);
   }
   int fill = -1;
   for (const budget::Bar& bar : order) {
@@ -214,7 +212,7 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
     AppendTwo(text, x1 + file.left);
     AppendTwo(text, y1 + file.top);
     file.texts.push_back(std::move(text));
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = y0; render && y <= y1; ++y) {
       std::uint8_t* row = file.shown.data() + static_cast<std::size_t>(y) * file.width;
       for (int x = x0; x <= x1; ++x) {
         row[x] = budget::FillIndexAt(style, x + file.left, y + file.top);
@@ -228,26 +226,43 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
   return file;
 }
 
-/// The file of the most splits that fits the budget (sizes grow with the
-/// splits but for the odd join, so a bisection finds a count that fits).
-BudgetFile FittingBarFile(const BudgetJob& request, const Window& window,
-                          const std::array<std::uint8_t, 16>& ega, bool loadPalette, int cell,
-                          const budget::SplitTree& tree) {
-  std::size_t low = 0;
-  std::size_t high = tree.steps.size();
-  BudgetFile best = BarFile(request, window, ega, loadPalette, cell, tree.Leaves(low));
-  if (best.bytes > request.budget) return best;
-  while (low < high) {
-    const std::size_t middle = low + (high - low + 1) / 2;
-    BudgetFile file = BarFile(request, window, ega, loadPalette, cell, tree.Leaves(middle));
-    if (file.bytes <= request.budget) {
-      low = middle;
-      best = std::move(file);
+/// The cut at the lowest price of a byte whose file fits the budget (a
+/// higher price never takes more bars but for the odd join, so a bisection
+/// on the price's logarithm finds it); empty when not even the ground fits.
+std::vector<budget::Bar> FittingCut(const BudgetJob& request, const Window& window,
+                                    const std::array<std::uint8_t, 16>& ega, bool loadPalette,
+                                    int cell, const budget::Partition& partition, int ground) {
+  // Prices of a bar in error units: from a fraction of a pixel's error to
+  // more than the whole picture's.
+  double low = 1;
+  double high = 1e12;
+  std::vector<budget::Bar> best;
+  for (int step = 0; step < 40 && high / low > 1.01; ++step) {
+    const double middle = std::sqrt(low * high);
+    std::vector<budget::Bar> cut = partition.Cut(middle, ground);
+    if (BarFile(request, window, ega, loadPalette, cell, ground, cut, false).bytes <=
+        request.budget) {
+      high = middle;
+      best = std::move(cut);
     } else {
-      high = middle - 1;
+      low = middle;
     }
   }
   return best;
+}
+
+/// The fill that covers most of the picture in the cut, the ground's share
+/// counted as what the cut leaves.
+int LargestFill(const std::vector<budget::Bar>& cut, int ground, int columns, int rows) {
+  std::vector<long long> area(budget::kFills, 0);
+  long long covered = 0;
+  for (const budget::Bar& bar : cut) {
+    const long long a = static_cast<long long>(bar.x1 - bar.x0) * (bar.y1 - bar.y0);
+    area[static_cast<std::size_t>(bar.fill)] += a;
+    covered += a;
+  }
+  area[static_cast<std::size_t>(ground)] += static_cast<long long>(columns) * rows - covered;
+  return static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
 }
 
 BudgetFile CoverFile(const BudgetJob& request, const Window& window,
@@ -261,12 +276,26 @@ BudgetFile CoverFile(const BudgetJob& request, const Window& window,
   while (pixels / static_cast<std::size_t>(cell * cell) * budget::kFills > kTableSums) ++cell;
   const budget::FillTable table(target, palette, window.x0 + request.job.xOffset,
                                 window.y0 + request.job.yOffset, cell);
-  const std::size_t room =
-      request.budget > request.bytesBefore + 60 ? request.budget - request.bytesBefore - 60 : 0;
-  // The estimate of the bytes is rough: grow past the room, then cut to fit.
-  const budget::SplitTree tree = budget::GrowTree(table, room + room / 3 + 100);
-  BudgetFile file = FittingBarFile(request, window, ega, request.writePalette, cell, tree);
-  file.score = target.Score(file.shown, ega);
+  const budget::Partition partition(table);
+  // The ground that the whole picture suits best, then the fill that the cut
+  // on it gives most of the picture, where that differs.
+  BudgetFile file;
+  file.bytes = std::numeric_limits<std::size_t>::max();
+  int ground = partition.WholeFill();
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<budget::Bar> cut =
+        FittingCut(request, window, ega, request.writePalette, cell, partition, ground);
+    BudgetFile candidate =
+        BarFile(request, window, ega, request.writePalette, cell, ground, cut, true);
+    candidate.score = target.Score(candidate.shown, ega);
+    if (file.bytes > request.budget ||
+        (candidate.bytes <= request.budget && candidate.score < file.score)) {
+      file = std::move(candidate);
+    }
+    const int next = LargestFill(cut, ground, table.Columns(), table.Rows());
+    if (next == ground) break;
+    ground = next;
+  }
   return file;
 }
 

@@ -72,8 +72,8 @@ FillTable::FillTable(const ScoreTarget& target, const std::array<Linear, 16>& pa
           const float dl = want.l - got.l;
           const float da = want.a - got.a;
           const float db = want.b - got.b;
-          out[fill] += static_cast<std::uint32_t>(
-              std::lrint(16.0f * std::sqrt(dl * dl + da * da + db * db)));
+          // Cut down, not rounded: every fill loses the same on average.
+          out[fill] += static_cast<std::uint32_t>(16.0f * std::sqrt(dl * dl + da * da + db * db));
         }
       }
     }

@@ -1,0 +1,144 @@
+// The byte-budget encoder's parts: the fills' patterns, the error tables
+// against a literal sum, the cut's rectangles, and the palette for fills.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "encoders/budget/fills.h"
+#include "encoders/budget/palette.h"
+#include "encoders/budget/partition.h"
+
+namespace mosslet::encoders::budget {
+namespace {
+
+/// A picture of gentle colour changes with a few sharp edges.
+std::vector<Rgb> TestPicture(int width, int height) {
+  std::vector<Rgb> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool box = x > width / 3 && x < width / 2 && y > height / 4;
+      pixels.push_back({static_cast<std::uint8_t>(box ? 250 : 4 * x % 256),
+                        static_cast<std::uint8_t>(box ? 30 : 3 * y % 256),
+                        static_cast<std::uint8_t>((x * y) % 200)});
+    }
+  }
+  return pixels;
+}
+
+std::array<Linear, 16> StandardColours() {
+  std::array<Linear, 16> colours{};
+  for (std::size_t i = 0; i < 16; ++i) colours[i] = EgaLinear(kStandardEgaValues[i]);
+  return colours;
+}
+
+TEST(BudgetFills, EachLevelPaintsFourPixelsMoreOfACell) {
+  for (int fill = 0; fill < kFills; ++fill) {
+    const FillStyle style = StyleOf(fill);
+    int painted = 0;
+    for (const std::uint8_t row : style.rows) painted += std::popcount(row);
+    if (fill < 16) {
+      EXPECT_TRUE(style.solid);
+      EXPECT_EQ(style.colour, fill);
+    } else {
+      EXPECT_FALSE(style.solid);
+      EXPECT_GE(style.colour, 1);
+      EXPECT_EQ(painted, 4 * (1 + (fill - 16) % kLevels)) << "fill " << fill;
+    }
+  }
+}
+
+struct TableCase {
+  int screenX;
+  int screenY;
+  int cell;
+};
+
+class BudgetTable : public ::testing::TestWithParam<TableCase> {};
+
+// The running sums against the errors added up pixel by pixel, for every
+// fill, over rectangles of cells at the picture's edges and inside it.
+TEST_P(BudgetTable, RectangleErrorsAreTheSumsOfTheirPixels) {
+  const TableCase& c = GetParam();
+  constexpr int kWidth = 37;
+  constexpr int kHeight = 23;
+  const ScoreTarget target(TestPicture(kWidth, kHeight), kWidth, kHeight);
+  const std::array<Linear, 16> colours = StandardColours();
+  const FillTable table(target, colours, c.screenX, c.screenY, c.cell);
+  ASSERT_EQ(table.Columns(), (kWidth + c.cell - 1) / c.cell);
+  ASSERT_EQ(table.Rows(), (kHeight + c.cell - 1) / c.cell);
+  // Each fill's blurred look at each screen phase, as the table must see it.
+  for (const int fill : {0, 7, 15, 16, 29, 120, kFills - 1}) {
+    const FillStyle style = StyleOf(fill);
+    std::array<Linear, 64> tile{};
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        tile[static_cast<std::size_t>(y * 8 + x)] = colours[FillIndexAt(style, x, y)];
+    const std::array<Linear, 64> blurred = BlurTile(tile);
+    const int rects[][4] = {{0, 0, table.Columns(), table.Rows()},
+                            {1, 2, 3, 5},
+                            {0, 0, 1, 1},
+                            {table.Columns() - 2, table.Rows() - 1, table.Columns(), table.Rows()}};
+    for (const auto& r : rects) {
+      std::uint64_t sum = 0;
+      for (int y = r[1] * c.cell; y < std::min(kHeight, r[3] * c.cell); ++y) {
+        for (int x = r[0] * c.cell; x < std::min(kWidth, r[2] * c.cell); ++x) {
+          const Lab got = LabOf(
+              blurred[static_cast<std::size_t>(((y + c.screenY) & 7) * 8 + ((x + c.screenX) & 7))]);
+          sum += static_cast<std::uint32_t>(
+              16.0f * DeltaE(target.Labs()[static_cast<std::size_t>(y * kWidth + x)], got));
+        }
+      }
+      EXPECT_NEAR(static_cast<double>(table.Error(fill, r[0], r[1], r[2], r[3])),
+                  static_cast<double>(sum), 2.0 + static_cast<double>(sum) * 1e-5)
+          << "fill " << fill << " rectangle " << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, BudgetTable,
+                         ::testing::Values(TableCase{0, 0, 1}, TableCase{3, 5, 1},
+                                           TableCase{0, 0, 2}, TableCase{13, 7, 2},
+                                           TableCase{5, 1, 3}));
+
+// Whatever the price, the cut's bars lie inside the picture and apart, the
+// ground's fill is no bar's, and a higher price never takes more bars.
+TEST(BudgetPartition, CutsAreApartInsideAndShrinkAsBarsCostMore) {
+  constexpr int kWidth = 90;
+  constexpr int kHeight = 61;
+  const ScoreTarget target(TestPicture(kWidth, kHeight), kWidth, kHeight);
+  const FillTable table(target, StandardColours(), 0, 0, 1);
+  const Partition partition(table);
+  const int ground = partition.WholeFill();
+  std::size_t before = std::numeric_limits<std::size_t>::max();
+  for (const double price : {0.5, 10.0, 300.0, 1e4, 1e6, 1e12}) {
+    const std::vector<Bar> cut = partition.Cut(price, ground);
+    std::vector<int> cover(static_cast<std::size_t>(kWidth * kHeight), 0);
+    for (const Bar& bar : cut) {
+      EXPECT_NE(bar.fill, ground);
+      ASSERT_TRUE(bar.x0 >= 0 && bar.y0 >= 0 && bar.x1 <= kWidth && bar.y1 <= kHeight &&
+                  bar.x0 < bar.x1 && bar.y0 < bar.y1);
+      for (int y = bar.y0; y < bar.y1; ++y)
+        for (int x = bar.x0; x < bar.x1; ++x) ++cover[static_cast<std::size_t>(y * kWidth + x)];
+    }
+    EXPECT_LE(*std::max_element(cover.begin(), cover.end()), 1) << "price " << price;
+    EXPECT_LE(cut.size(), before) << "price " << price;
+    before = cut.size();
+  }
+  EXPECT_TRUE(partition.Cut(1e12, ground).empty());
+}
+
+TEST(BudgetPalette, SixteenDistinctColours) {
+  for (const auto& size : {std::pair{1, 1}, std::pair{64, 40}}) {
+    const ScoreTarget target(TestPicture(size.first, size.second), size.first, size.second);
+    const std::array<std::uint8_t, 16> values = ChooseFillPalette(target);
+    EXPECT_EQ(std::set<std::uint8_t>(values.begin(), values.end()).size(), 16u);
+    for (const std::uint8_t value : values) EXPECT_LT(value, 64);
+  }
+}
+
+}  // namespace
+}  // namespace mosslet::encoders::budget
