@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "classic_readers/video_palette.h"
 #include "encoders/budget/budget_encoder.h"
 #include "encoders/budget/measure.h"
 #include "generated_picture.h"
-#include "imaging/video_palette.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"
 #include "replay/replayer.h"

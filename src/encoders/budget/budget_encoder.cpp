@@ -8,6 +8,7 @@
 #include <limits>
 #include <tuple>
 
+#include "classic_readers/video_palette.h"
 #include "encoders/budget/fills.h"
 #include "encoders/budget/measure.h"
 #include "encoders/budget/palette.h"
@@ -15,7 +16,6 @@
 #include "encoders/encoder_output.h"
 #include "encoders/palette_capture.h"
 #include "encoders/small_cover.h"
-#include "imaging/video_palette.h"
 #include "mosslet/rip/command_encoder.h"
 #include "mosslet/rip/meganum.h"
 

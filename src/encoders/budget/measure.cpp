@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "modern/colour_space.h"
+#include "full_colour/colour_space.h"
 
 namespace mosslet::encoders::budget {
 
