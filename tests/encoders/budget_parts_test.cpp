@@ -131,12 +131,16 @@ TEST(BudgetPartition, CutsAreApartInsideAndShrinkAsBarsCostMore) {
   EXPECT_TRUE(partition.Cut(1e12, ground).empty());
 }
 
-TEST(BudgetPalette, SixteenDistinctColours) {
+TEST(BudgetPalette, SixteenDistinctColoursAroundDistinctGrounds) {
   for (const auto& size : {std::pair{1, 1}, std::pair{64, 40}}) {
     const ScoreTarget target(TestPicture(size.first, size.second), size.first, size.second);
-    const std::array<std::uint8_t, 16> values = ChooseFillPalette(target);
-    EXPECT_EQ(std::set<std::uint8_t>(values.begin(), values.end()).size(), 16u);
-    for (const std::uint8_t value : values) EXPECT_LT(value, 64);
+    const std::vector<std::array<std::uint8_t, 16>> palettes = ChooseFillPalettes(target, 2);
+    ASSERT_EQ(palettes.size(), 2u);
+    EXPECT_NE(palettes[0][0], palettes[1][0]);
+    for (const auto& values : palettes) {
+      EXPECT_EQ(std::set<std::uint8_t>(values.begin(), values.end()).size(), 16u);
+      for (const std::uint8_t value : values) EXPECT_LT(value, 64);
+    }
   }
 }
 

@@ -171,6 +171,75 @@ std::vector<budget::Bar> Joined(std::vector<budget::Bar> bars) {
   return bars;
 }
 
+/// The bars in the order they are written, the fill of the most area first:
+/// a bar may then paint over cells that a later fill repaints, so bars of
+/// one fill with only such cells between them are joined across them.
+std::vector<budget::Bar> Layered(std::vector<budget::Bar> bars, int columns, int rows) {
+  // Gaps longer than this are not looked into: few are all repainted.
+  constexpr int kLongestGap = 64;
+  std::vector<long long> area(budget::kFills, 0);
+  for (const budget::Bar& bar : bars) {
+    area[static_cast<std::size_t>(bar.fill)] +=
+        static_cast<long long>(bar.x1 - bar.x0) * (bar.y1 - bar.y0);
+  }
+  std::vector<int> fills(budget::kFills);
+  for (int f = 0; f < budget::kFills; ++f) fills[static_cast<std::size_t>(f)] = f;
+  std::stable_sort(fills.begin(), fills.end(), [&area](int a, int b) {
+    return area[static_cast<std::size_t>(a)] > area[static_cast<std::size_t>(b)];
+  });
+  std::vector<int> rank(budget::kFills);
+  for (int i = 0; i < budget::kFills; ++i)
+    rank[static_cast<std::size_t>(fills[static_cast<std::size_t>(i)])] = i;
+  // The rank of the fill each cell ends in; -1 for the ground's cells,
+  // which nothing repaints.
+  std::vector<int> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+  const auto cellAt = [&](int x, int y) -> int& {
+    return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(x)];
+  };
+  for (const budget::Bar& bar : bars) {
+    for (int y = bar.y0; y < bar.y1; ++y)
+      for (int x = bar.x0; x < bar.x1; ++x) cellAt(x, y) = rank[static_cast<std::size_t>(bar.fill)];
+  }
+  const auto repainted = [&](int x0, int y0, int x1, int y1, int below) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (cellAt(x, y) <= below) return false;
+    return true;
+  };
+  const auto join = [&](bool upright) {
+    std::sort(bars.begin(), bars.end(), [&](const budget::Bar& a, const budget::Bar& b) {
+      const int ra = rank[static_cast<std::size_t>(a.fill)];
+      const int rb = rank[static_cast<std::size_t>(b.fill)];
+      return upright ? std::tie(ra, a.x0, a.x1, a.y0) < std::tie(rb, b.x0, b.x1, b.y0)
+                     : std::tie(ra, a.y0, a.y1, a.x0) < std::tie(rb, b.y0, b.y1, b.x0);
+    });
+    std::vector<budget::Bar> joined;
+    for (const budget::Bar& bar : bars) {
+      if (!joined.empty()) {
+        budget::Bar& last = joined.back();
+        const int below = rank[static_cast<std::size_t>(bar.fill)];
+        if (upright && last.fill == bar.fill && last.x0 == bar.x0 && last.x1 == bar.x1 &&
+            bar.y0 - last.y1 <= kLongestGap && repainted(bar.x0, last.y1, bar.x1, bar.y0, below)) {
+          last.y1 = bar.y1;
+          continue;
+        }
+        if (!upright && last.fill == bar.fill && last.y0 == bar.y0 && last.y1 == bar.y1 &&
+            bar.x0 - last.x1 <= kLongestGap && repainted(last.x1, bar.y0, bar.x0, bar.y1, below)) {
+          last.x1 = bar.x1;
+          continue;
+        }
+      }
+      joined.push_back(bar);
+    }
+    bars.swap(joined);
+  };
+  join(true);
+  join(false);
+  join(true);
+  return bars;
+}
+
 /// The file that the rectangles make, and the picture it shows: the ground,
 /// a bar over the whole picture, then the rectangles a fill at a time.
 /// Without `render` the picture is left empty: only the texts are made.
@@ -192,7 +261,7 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
   const int columns = (file.width + cell - 1) / cell;
   const int rows = (file.height + cell - 1) / cell;
   std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, ground}};
-  for (const budget::Bar& bar : Joined(leaves)) {
+  for (const budget::Bar& bar : Layered(Joined(leaves), columns, rows)) {
     if (bar.fill != ground) order.push_back(bar);
   }
   int fill = -1;
@@ -265,10 +334,9 @@ int LargestFill(const std::vector<budget::Bar>& cut, int ground, int columns, in
   return static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
 }
 
-BudgetFile CoverFile(const BudgetJob& request, const Window& window,
-                     const budget::ScoreTarget& target) {
-  const std::array<std::uint8_t, 16> ega =
-      request.writePalette ? budget::ChooseFillPalette(target) : budget::kStandardEgaValues;
+BudgetFile CoverWithPalette(const BudgetJob& request, const Window& window,
+                            const budget::ScoreTarget& target,
+                            const std::array<std::uint8_t, 16>& ega) {
   const std::array<Linear, 16> palette = LinearPalette(ega);
   const auto pixels =
       static_cast<std::size_t>(window.Width()) * static_cast<std::size_t>(window.Height());
@@ -297,6 +365,25 @@ BudgetFile CoverFile(const BudgetJob& request, const Window& window,
     ground = next;
   }
   return file;
+}
+
+/// The cover in the standard colours, or with "/PAL" in each of the palettes
+/// that suit the fills best, whichever scores best.
+BudgetFile CoverFile(const BudgetJob& request, const Window& window,
+                     const budget::ScoreTarget& target) {
+  // A palette's own picture decides between the few that sampling ranks
+  // closely.
+  constexpr std::size_t kPalettesTried = 2;
+  if (!request.writePalette) {
+    return CoverWithPalette(request, window, target, budget::kStandardEgaValues);
+  }
+  BudgetFile best;
+  for (const std::array<std::uint8_t, 16>& ega :
+       budget::ChooseFillPalettes(target, kPalettesTried)) {
+    BudgetFile file = CoverWithPalette(request, window, target, ega);
+    if (best.texts.empty() || file.score < best.score) best = std::move(file);
+  }
+  return best;
 }
 
 BudgetFile ExactFile(const BudgetJob& request, const Window& window,

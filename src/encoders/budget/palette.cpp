@@ -159,22 +159,27 @@ Choice ChooseAround(std::uint8_t ground, const std::vector<Lab>& samples, bool r
 
 }  // namespace
 
-std::array<std::uint8_t, 16> ChooseFillPalette(const ScoreTarget& target) {
+std::vector<std::array<std::uint8_t, 16>> ChooseFillPalettes(const ScoreTarget& target,
+                                                             std::size_t count) {
   const std::vector<Lab> samples = Samples(target, kSamples);
-  if (samples.empty()) return kStandardEgaValues;
+  if (samples.empty()) return {kStandardEgaValues};
   // Every colour 0 on a few samples, then the best few again on them all.
   const std::vector<Lab> few = Samples(target, kFewSamples);
   std::vector<std::pair<double, int>> grounds;
+  grounds.reserve(kEgaValues);
   for (int ground = 0; ground < kEgaValues; ++ground) {
     grounds.emplace_back(ChooseAround(static_cast<std::uint8_t>(ground), few, false).error, ground);
   }
   std::sort(grounds.begin(), grounds.end());
-  Choice best;
-  for (std::size_t i = 0; i < kGroundsTried; ++i) {
-    const Choice choice = ChooseAround(static_cast<std::uint8_t>(grounds[i].second), samples, true);
-    if (choice.error < best.error) best = choice;
+  std::vector<Choice> choices;
+  for (std::size_t i = 0; i < std::max(count, kGroundsTried); ++i) {
+    choices.push_back(ChooseAround(static_cast<std::uint8_t>(grounds[i].second), samples, true));
   }
-  return best.values;
+  std::sort(choices.begin(), choices.end(),
+            [](const Choice& a, const Choice& b) { return a.error < b.error; });
+  std::vector<std::array<std::uint8_t, 16>> palettes;
+  for (std::size_t i = 0; i < count; ++i) palettes.push_back(choices[i].values);
+  return palettes;
 }
 
 }  // namespace mosslet::encoders::budget

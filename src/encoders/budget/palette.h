@@ -4,7 +4,9 @@
 // patterned fill mixes its colour with colour 0.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "encoders/budget/measure.h"
 
@@ -14,8 +16,10 @@ namespace mosslet::encoders::budget {
 inline constexpr std::array<std::uint8_t, 16> kStandardEgaValues = {0,  1,  2,  3,  4,  5,  20, 7,
                                                                     56, 57, 58, 59, 60, 61, 62, 63};
 
-/// Colour 0, then 15 more, each distinct, chosen for the least error of the
-/// nearest fill at a sample of the blurred source's pixels.
-[[nodiscard]] std::array<std::uint8_t, 16> ChooseFillPalette(const ScoreTarget& target);
+/// Palettes of colour 0 and 15 more, each distinct, the one of least error of
+/// the nearest fill at a sample of the blurred source's pixels first; at most
+/// `count` (1 to 3) of them, each around another colour 0.
+[[nodiscard]] std::vector<std::array<std::uint8_t, 16>> ChooseFillPalettes(
+    const ScoreTarget& target, std::size_t count);
 
 }  // namespace mosslet::encoders::budget
