@@ -7,16 +7,19 @@ For each photo (640 x 350 PNG files, as bench/quality/make_photos.py makes
 them) and each budget (default 16000 32000 64000): the /BUDGET=n /PAL file's
 bytes, its score and the time taken; the best hand-made reduction that fits
 the same budget (a box average to 1/2, 1/4, 1/8 or 1/16, blown back up with
-nearest pixels, then /SMALL or /SMALL /PAL; the unreduced files too); and the
-exact /SMALL /PAL /DITHER file's score. Scores are the blurred CIELAB
-difference of bench/quality/scielab.py. Switches after "--" are added to the
-/BUDGET= runs. Prints a Markdown table.
+nearest pixels, then /SMALL or /SMALL /PAL), and the unreduced /SMALL and
+/SMALL /PAL files' best score where one fits; and the exact /SMALL /PAL
+/DITHER file's score. Scores are the blurred CIELAB
+difference of bench/quality/scielab.py; times are processor seconds of the
+/BUDGET= run. Switches after "--" are added to the /BUDGET= runs. Prints a
+Markdown table; DITHER=FILE takes the exact dither's scores from a table of
+"name score" lines instead (the scores of an earlier /DITHER).
 """
 import os
+import resource
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 from PIL import Image
@@ -24,14 +27,17 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "quality"))
 import scielab  # noqa: E402
 
-FACTORS = (1, 2, 4, 8, 16)
+FACTORS = (2, 4, 8, 16)
 
 
 def convert(mosslet, source, rip, switches):
-    started = time.monotonic()
+    """Converts and gives the processor time taken (user and system): on a
+    shared machine the wall clock says more about the others."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run([mosslet, source, rip] + switches, check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    return time.monotonic() - started
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def shown_score(rip2png, rip, png, source_rgb):
@@ -61,8 +67,15 @@ def main(argv):
         extra = rest[rest.index("--") + 1:]
         rest = rest[:rest.index("--")]
     budgets = [int(b) for b in rest] or [16000, 32000, 64000]
-    print("| picture | budget | bytes | score | hand-made best | ratio | exact dither | ratio | s |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    fixed = {}
+    if os.environ.get("DITHER"):
+        with open(os.environ["DITHER"]) as table:
+            for line in table:
+                if line.strip():
+                    key, value = line.split()
+                    fixed[key] = float(value)
+    print("| picture | budget | bytes | score | hand-made best | ratio | unreduced | exact dither | ratio | cpu s |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     with tempfile.TemporaryDirectory() as work:
         rip = os.path.join(work, "out.rip")
         png = os.path.join(work, "out.png")
@@ -71,10 +84,18 @@ def main(argv):
                 continue
             source = os.path.join(photos, name)
             source_rgb = scielab.read_rgb(source)
-            convert(mosslet, source, rip, ["/SMALL", "/PAL", "/DITHER"])
-            dither = shown_score(rip2png, rip, png, source_rgb)
+            if name[:-4] in fixed:
+                dither = fixed[name[:-4]]
+            else:
+                convert(mosslet, source, rip, ["/SMALL", "/PAL", "/DITHER"])
+                dither = shown_score(rip2png, rip, png, source_rgb)
             # Every hand-made reduction once: its bytes and score.
             hand = []
+            unreduced = []
+            for switches in (["/SMALL"], ["/SMALL", "/PAL"]):
+                convert(mosslet, source, rip, switches)
+                unreduced.append((os.path.getsize(rip),
+                                  shown_score(rip2png, rip, png, source_rgb)))
             for factor in FACTORS:
                 picture = reduced(source, factor, os.path.join(work, "reduced.png"))
                 for switches in (["/SMALL"], ["/SMALL", "/PAL"]):
@@ -86,9 +107,10 @@ def main(argv):
                 score = shown_score(rip2png, rip, png, source_rgb)
                 fitting = [s for b, s in hand if b <= budget]
                 best = min(fitting) if fitting else float("nan")
-                print("| %s | %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |" %
-                      (name[:-4], budget, size, score, best, score / best, dither, score / dither,
-                       seconds))
+                exact = [s for b, s in unreduced if b <= budget]
+                print("| %s | %d | %d | %.2f | %.2f | %.2f | %s | %.2f | %.2f | %.2f |" %
+                      (name[:-4], budget, size, score, best, score / best,
+                       "%.2f" % min(exact) if exact else "-", dither, score / dither, seconds))
                 sys.stdout.flush()
     return 0
 
