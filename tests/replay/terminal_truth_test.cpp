@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"move-then-text", 0}, TruthCase{"palette-Q-full", 0},
         TruthCase{"palette-a-single", 0}, TruthCase{"copypaste-all-modes", 0},
         TruthCase{"copypaste-overlap-edge", 0}, TruthCase{"text-font0-sizes-horiz", 60},
-        TruthCase{"text-stroke-fonts-1-4", 213}, TruthCase{"text-stroke-fonts-vert-sizes", 616},
+        TruthCase{"text-stroke-fonts-1-4", 15}, TruthCase{"text-stroke-fonts-vert-sizes", 594},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
         TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 204},
@@ -220,16 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
-        // off in "1" and a few symbols.
-        TruthCase{"text-stroke-glyphs-font1", 308}, TruthCase{"text-stroke-glyphs-font2", 428},
-        TruthCase{"text-stroke-glyphs-font3", 297}, TruthCase{"text-stroke-glyphs-font4", 497},
-        TruthCase{"text-stroke-glyphs-font5", 403}, TruthCase{"text-stroke-glyphs-font6", 338},
-        TruthCase{"text-stroke-glyphs-font7", 488}, TruthCase{"text-stroke-glyphs-font8", 381},
+        // off in a few symbols.
+        TruthCase{"text-stroke-glyphs-font1", 220}, TruthCase{"text-stroke-glyphs-font2", 428},
+        TruthCase{"text-stroke-glyphs-font3", 199}, TruthCase{"text-stroke-glyphs-font4", 347},
+        TruthCase{"text-stroke-glyphs-font5", 254}, TruthCase{"text-stroke-glyphs-font6", 240},
+        TruthCase{"text-stroke-glyphs-font7", 362}, TruthCase{"text-stroke-glyphs-font8", 287},
         TruthCase{"text-stroke-glyphs-font9", 6401}, TruthCase{"text-stroke-glyphs-font10", 11501},
         TruthCase{"text-stroke-fraction-sizes", 0}, TruthCase{"text-stroke-vertical-sizes", 2314},
         // Fills seeded inside the hollow letters of font 10, and inside the
         // closed loops of fonts 1, 4, 5 and 7: each stays in its letter.
-        TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 289}),
+        TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 102}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {

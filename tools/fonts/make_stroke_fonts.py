@@ -15,10 +15,10 @@ Sources (free fonts that Debian packages ship):
   font 10's hollow letters.
 
 Fonts 1 and 3 to 8 are Hershey faces at one pixel a unit: the terminal draws
-the same pen paths, each glyph's leftmost point at the pen. Fonts 2, 9 and 10
+the same pen paths, each glyph's leftmost point at its box's left. Fonts 2, 9 and 10
 are other designs; their stand-ins are scaled glyph by glyph onto the box the
 terminal's glyph fills. stroke_metrics.tsv holds what was measured on the
-terminal at size 4: each glyph's advance and, for fonts 2, 9 and 10, its box.
+terminal at size 4: each glyph's advance and the box its pixels fill.
 
 Each glyph is written as its advance, then its pen path as pairs of
 characters (x from the pen, height above the baseline; value = character -
@@ -271,8 +271,10 @@ def face_glyphs(number, source, baseline, metrics):
         if paths and kind.startswith('boxed'):
             paths = fit_to_box(paths, box, baseline, scale)
         elif paths:
-            # The glyph's leftmost point sits at the pen.
-            left = min(x for p in paths for x, _ in p)
+            # The glyph's leftmost point sits where the terminal's leftmost
+            # pixel is: at the pen, but for a few glyphs (a digit "1" centred
+            # in its advance).
+            left = min(x for p in paths for x, _ in p) - (box[0] if box else 0)
             paths = [[(x - left, y) for x, y in p] for p in paths]
         texts.append(glyph_text(advance, paths))
     return texts
