@@ -245,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{300, 200, Source::kGradient, 4000, true, 72, 0, 0, kVga200},
                       // Partly off the screen: only what lands on it is drawn.
                       BudgetCase{200, 100, Source::kGradient, 4000, true, 72, 560, 300, kEga},
+                      BudgetCase{200, 100, Source::kNoise, 4000, false, 72, -50, -20, kEga},
                       BudgetCase{120, 80, Source::kSurface, 2000, false, 72, 0, 0, kEga},
                       BudgetCase{120, 80, Source::kSurface, 1000000, true, 72, 7, 3, kEga}));
 

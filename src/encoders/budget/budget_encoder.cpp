@@ -139,41 +139,9 @@ std::size_t Measure(const BudgetJob& request, const std::vector<std::string>& te
   return request.bytesBefore + meter.Bytes();
 }
 
-/// Joins rectangles of one fill that make a rectangle together: first those
-/// one above the other, then those side by side.
-std::vector<budget::Bar> Joined(std::vector<budget::Bar> bars) {
-  const auto join = [&bars](bool upright) {
-    std::sort(bars.begin(), bars.end(), [upright](const budget::Bar& a, const budget::Bar& b) {
-      return upright ? std::tie(a.fill, a.x0, a.x1, a.y0) < std::tie(b.fill, b.x0, b.x1, b.y0)
-                     : std::tie(a.fill, a.y0, a.y1, a.x0) < std::tie(b.fill, b.y0, b.y1, b.x0);
-    });
-    std::vector<budget::Bar> joined;
-    for (const budget::Bar& bar : bars) {
-      if (!joined.empty()) {
-        budget::Bar& last = joined.back();
-        if (upright && last.fill == bar.fill && last.x0 == bar.x0 && last.x1 == bar.x1 &&
-            last.y1 == bar.y0) {
-          last.y1 = bar.y1;
-          continue;
-        }
-        if (!upright && last.fill == bar.fill && last.y0 == bar.y0 && last.y1 == bar.y1 &&
-            last.x1 == bar.x0) {
-          last.x1 = bar.x1;
-          continue;
-        }
-      }
-      joined.push_back(bar);
-    }
-    bars.swap(joined);
-  };
-  join(true);
-  join(false);
-  return bars;
-}
-
-/// The bars in the order they are written, the fill of the most area first:
-/// a bar may then paint over cells that a later fill repaints, so bars of
-/// one fill with only such cells between them are joined across them.
+/// The bars in the order they are written, the fill of the most area first,
+/// bars of one fill that make a rectangle together joined: a bar may paint
+/// over cells that a later fill repaints, so also across such cells.
 std::vector<budget::Bar> Layered(std::vector<budget::Bar> bars, int columns, int rows) {
   // Gaps longer than this are not looked into: few are all repainted.
   constexpr int kLongestGap = 64;
@@ -261,7 +229,7 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
   const int columns = (file.width + cell - 1) / cell;
   const int rows = (file.height + cell - 1) / cell;
   std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, ground}};
-  for (const budget::Bar& bar : Layered(Joined(leaves), columns, rows)) {
+  for (const budget::Bar& bar : Layered(leaves, columns, rows)) {
     if (bar.fill != ground) order.push_back(bar);
   }
   int fill = -1;
