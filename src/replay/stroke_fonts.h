@@ -11,7 +11,7 @@ namespace mosslet::replay {
 /// One stroke font: where its baseline lies and its glyphs.
 struct StrokeFace {
   int baseline;               ///< pixels from the text's y down to the baseline
-  const char* const* glyphs;  ///< 95 glyphs, characters 32 to 126
+  const char* const* glyphs;  ///< 224 glyphs, characters 32 to 255 (code page 437)
 };
 
 /// Fonts 1 to 10 (index 0 to 9).

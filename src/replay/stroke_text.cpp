@@ -63,7 +63,7 @@ double Fraction(const std::array<int, 2>& factor) {
 int Scaled(int value, const std::array<int, 2>& factor) { return value * factor[0] / factor[1]; }
 
 const char* Glyph(unsigned font, unsigned char code) {
-  if (code < 32 || code > 126) code = '?';
+  if (code < 32) code = '?';
   return kStrokeFaces[font - 1].glyphs[code - 32];
 }
 

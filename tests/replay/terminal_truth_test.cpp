@@ -229,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fraction-sizes", 0}, TruthCase{"text-stroke-vertical-sizes", 2314},
         // Fills seeded inside the hollow letters of font 10, and inside the
         // closed loops of fonts 1, 4, 5 and 7: each stays in its letter.
-        TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 102}),
+        TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 102},
+        // Letters of code page 437 in fonts 10, 1, 5, 8 and 3, fills seeded
+        // inside font 10's: its accents sit off the terminal's, so the fill
+        // seeded in one floods the screen.
+        TruthCase{"text-stroke-accented", 212844}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {

@@ -19,6 +19,9 @@ the same pen paths, each glyph's leftmost point at its box's left. Fonts 2, 9 an
 are other designs; their stand-ins are scaled glyph by glyph onto the box the
 terminal's glyph fills. stroke_metrics.tsv holds what was measured on the
 terminal at size 4: each glyph's advance and the box its pixels fill.
+Characters 128 to 255 are the PC's code page 437: font 10 draws them from
+Roboto where it has them; the Hershey faces draw an accented letter as the
+letter alone and leave the rest blank, each with the terminal's advance.
 
 Each glyph is written as its advance, then its pen path as pairs of
 characters (x from the pen, height above the baseline; value = character -
@@ -27,6 +30,7 @@ Run: tools/fonts/make_stroke_fonts.py > src/replay/stroke_fonts.cpp
 (apt-get install hershey-fonts-data fonts-roboto-unhinted python3-fonttools)."""
 import os
 import sys
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HERSHEY = '/usr/share/hershey-fonts'
@@ -89,6 +93,7 @@ SUBSTITUTES = {
 }
 
 HERSHEY_BASELINE = 9  # the baseline's y in Hershey units (y grows downward)
+CODES = range(32, 256)  # the characters each font has
 CURVE_STEPS = 3       # lines a curve of an outline is drawn with
 
 
@@ -185,6 +190,9 @@ def read_metrics():
     return metrics
 
 
+NO_MEASURE = (0, None)  # DEL, which the terminal's texts never showed
+
+
 def fit_to_box(paths, box, baseline, scale):
     """Scales paths onto box (x0, x1, top, bottom below the text's y); without a
     box, by the face's usual scale from the baseline."""
@@ -222,6 +230,14 @@ def usual_scale(sources, metrics, number):
     return across[len(across) // 2], up[len(up) // 2]
 
 
+def unaccented(code):
+    """The ASCII letter that a code page 437 accented letter is made on, or None."""
+    if code < 128:
+        return None
+    letter = unicodedata.normalize('NFD', bytes([code]).decode('cp437'))[0]
+    return ord(letter) if letter.isascii() and letter.isalpha() else None
+
+
 def encode(value):
     assert -31 <= value <= 62, value
     return chr(ord('@') + value)
@@ -250,7 +266,9 @@ def face_glyphs(number, source, baseline, metrics):
     if kind == 'boxed outline':
         from fontTools.ttLib import TTFont
         font = TTFont(name)
-        sources = {code: outline_paths(font, code) for code in range(32, 127)}
+        # Characters past 126 are the PC's code page 437.
+        sources = {code: outline_paths(font, ord(bytes([code]).decode('cp437')))
+                   for code in CODES}
     else:
         sets = {}
 
@@ -263,10 +281,18 @@ def face_glyphs(number, source, baseline, metrics):
         for code in range(32, 127):
             face, place = SUBSTITUTES.get((number, code), (name, code - 32))
             sources[code] = hershey(face, place)
+        for code in range(127, 256):
+            sources[code] = []
     scale = usual_scale(sources, metrics, number) if kind.startswith('boxed') else (1, 1)
     texts = []
-    for code in range(32, 127):
-        advance, box = metrics[(number, code)]
+    for code in CODES:
+        advance, box = metrics.get((number, code), NO_MEASURE)
+        base = unaccented(code)
+        if not kind.endswith('outline') and base:
+            # A Hershey face has no accented letters: the letter alone, at
+            # its own place, with the accented one's advance.
+            texts.append(encode(advance) + texts[base - 32][1:])
+            continue
         paths = sources[code]
         if paths and kind.startswith('boxed'):
             paths = fit_to_box(paths, box, baseline, scale)
@@ -292,9 +318,9 @@ def main():
               '#include "replay/stroke_fonts.h"\n\nnamespace mosslet::replay {\n\n'
               '// clang-format off\n')
     for number, name, source, baseline in FACES:
-        out.write('// Font %d (%s): %s, characters 32 to 126.\n'
+        out.write('// Font %d (%s): %s, characters 32 to 255.\n'
                   % (number, name, os.path.basename(source[1]).replace('.ttf', '')))
-        out.write('constexpr const char* kFace%d[95] = {\n' % number)
+        out.write('constexpr const char* kFace%d[%d] = {\n' % (number, len(CODES)))
         for text in face_glyphs(number, source, baseline, metrics):
             out.write('    %s,\n' % c_string(text))
         out.write('};\n\n')
