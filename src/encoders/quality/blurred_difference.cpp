@@ -1,5 +1,6 @@
 #include "encoders/quality/blurred_difference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -17,27 +18,47 @@ std::size_t Mirrored(std::ptrdiff_t at, std::size_t size) {
                                                                              : period - 1 - folded);
 }
 
-// One pass of the blur over `count` lines of `length` pixels, the pixels of a
-// line `stride` apart and the lines `lineStep` apart.
-void BlurPass(std::span<const LinearRgb> in, std::span<LinearRgb> out, std::size_t count,
-              std::size_t length, std::size_t stride, std::size_t lineStep) {
+// The blur along each row of `width` pixels: the mirror is looked up only
+// within the blur's reach of either end.
+void BlurRows(std::span<const LinearRgb> in, std::span<LinearRgb> out, std::size_t width) {
   const std::array<float, 2 * kBlurRadius + 1>& weights = BlurWeights();
-  for (std::size_t line = 0; line < count; ++line) {
-    const std::size_t base = line * lineStep;
-    for (std::size_t i = 0; i < length; ++i) {
-      double red = 0;
-      double green = 0;
-      double blue = 0;
+  const auto radius = static_cast<std::size_t>(kBlurRadius);
+  for (std::size_t start = 0; start < in.size(); start += width) {
+    const LinearRgb* row = in.data() + start;
+    for (std::size_t x = 0; x < width; ++x) {
+      const bool inside = x >= radius && x + radius < width;
+      float red = 0;
+      float green = 0;
+      float blue = 0;
       for (int k = -kBlurRadius; k <= kBlurRadius; ++k) {
-        const LinearRgb& p =
-            in[base + Mirrored(static_cast<std::ptrdiff_t>(i) + k, length) * stride];
-        const double w = weights[static_cast<std::size_t>(k + kBlurRadius)];
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) + k;
+        const LinearRgb& p = row[inside ? static_cast<std::size_t>(at) : Mirrored(at, width)];
+        const float w = weights[static_cast<std::size_t>(k + kBlurRadius)];
         red += w * p.red;
         green += w * p.green;
         blue += w * p.blue;
       }
-      out[base + i * stride] =
-          LinearRgb{static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)};
+      out[start + x] = LinearRgb{red, green, blue};
+    }
+  }
+}
+
+// The blur down the columns, a whole row at a time.
+void BlurColumns(std::span<const LinearRgb> in, std::span<LinearRgb> out, std::size_t width) {
+  const std::array<float, 2 * kBlurRadius + 1>& weights = BlurWeights();
+  const std::size_t height = in.size() / width;
+  for (std::size_t y = 0; y < height; ++y) {
+    LinearRgb* target = out.data() + y * width;
+    std::fill(target, target + width, LinearRgb{});
+    for (int k = -kBlurRadius; k <= kBlurRadius; ++k) {
+      const LinearRgb* row =
+          in.data() + Mirrored(static_cast<std::ptrdiff_t>(y) + k, height) * width;
+      const float w = weights[static_cast<std::size_t>(k + kBlurRadius)];
+      for (std::size_t x = 0; x < width; ++x) {
+        target[x].red += w * row[x].red;
+        target[x].green += w * row[x].green;
+        target[x].blue += w * row[x].blue;
+      }
     }
   }
 }
@@ -84,11 +105,10 @@ std::vector<LinearRgb> ToLinear(std::span<const Rgb> pixels) {
 
 std::vector<LinearRgb> Blurred(std::span<const LinearRgb> pixels, std::uint32_t width) {
   if (!Fits(pixels.size(), width)) return {};
-  const std::size_t height = pixels.size() / width;
   std::vector<LinearRgb> rows(pixels.size());
-  BlurPass(pixels, rows, height, width, 1, width);
+  BlurRows(pixels, rows, width);
   std::vector<LinearRgb> both(pixels.size());
-  BlurPass(rows, both, width, height, width, 1);
+  BlurColumns(rows, both, width);
   return both;
 }
 
