@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "encoders/quality/blurred_difference.h"
 #include "full_colour/colour_space.h"
 #include "platform/ega_colours.h"
 
@@ -64,52 +65,87 @@ std::vector<std::uint8_t> MapNearest(std::span<const Rgb> pixels, std::span<cons
   return indexes;
 }
 
-std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t width,
-                                      std::span<const Rgb> palette) {
+namespace {
+
+// How far past the palette's range in each component, in linear light, the
+// wanted colour may go. Within the range it is reachable by mixing; a little
+// past it keeps the error that makes the mix; further it would pile up error
+// that a colour the palette cannot reach never pays back, and that then
+// smears across the picture.
+constexpr float kReach = 0.3f;
+
+// Which palette colour a wanted colour takes.
+enum class Nearness {
+  kLinear,  // nearest in linear light: the mix the eye averages comes out least noisy
+  kLab,     // nearest in CIELAB: better where the palette was chosen for the picture
+};
+
+using Light = std::array<float, 3>;
+
+Light LightOf(const Rgb& colour) {
+  return Light{SrgbToLinear(colour.red), SrgbToLinear(colour.green), SrgbToLinear(colour.blue)};
+}
+
+std::vector<std::uint8_t> Diffuse(std::span<const Rgb> pixels, std::uint32_t width,
+                                  std::span<const Rgb> palette, Nearness nearness) {
   const LabPalette labs = MakeLabPalette(palette);
-  std::vector<std::uint8_t> indexes(pixels.size());
-  if (width == 0 || labs.count == 0) return indexes;
-  // The palette's range in each component: the wanted colour is held within
-  // it, so that a colour the palette cannot reach does not pile up error that
-  // then smears across the picture.
-  std::array<float, 3> low{255, 255, 255};
-  std::array<float, 3> high{0, 0, 0};
+  std::array<Light, 16> lights{};
+  Light low{1, 1, 1};
+  Light high{0, 0, 0};
   for (std::size_t i = 0; i < labs.count; ++i) {
-    const std::array<float, 3> c{static_cast<float>(palette[i].red),
-                                 static_cast<float>(palette[i].green),
-                                 static_cast<float>(palette[i].blue)};
+    lights[i] = LightOf(palette[i]);
     for (std::size_t k = 0; k < 3; ++k) {
-      low[k] = std::min(low[k], c[k]);
-      high[k] = std::max(high[k], c[k]);
+      low[k] = std::min(low[k], lights[i][k]);
+      high[k] = std::max(high[k], lights[i][k]);
     }
   }
-  using Error = std::array<float, 3>;
+  for (std::size_t k = 0; k < 3; ++k) {
+    low[k] -= kReach;
+    high[k] += kReach;
+  }
+  const auto nearestLight = [&](const Light& wanted) {
+    std::uint8_t best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < labs.count; ++i) {
+      float distance = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const float d = wanted[k] - lights[i][k];
+        distance += d * d;
+      }
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = static_cast<std::uint8_t>(i);
+      }
+    }
+    return best;
+  };
   const std::size_t height = pixels.size() / width;
+  std::vector<std::uint8_t> indexes(pixels.size());
   // Errors for this row and the next, one pixel of margin on each side.
-  std::vector<Error> current(width + 2);
-  std::vector<Error> next(width + 2);
+  std::vector<Light> current(width + 2);
+  std::vector<Light> next(width + 2);
   for (std::size_t y = 0; y < height; ++y) {
-    std::fill(next.begin(), next.end(), Error{});
+    std::fill(next.begin(), next.end(), Light{});
     const bool leftToRight = y % 2 == 0;
     const std::ptrdiff_t step = leftToRight ? 1 : -1;
     for (std::uint32_t n = 0; n < width; ++n) {
       const std::uint32_t x = leftToRight ? n : width - 1 - n;
       const std::size_t at = y * width + x;
       const std::size_t here = x + 1;
-      const Rgb& source = pixels[at];
-      const Error& carried = current[here];
-      const Error wanted{std::clamp(static_cast<float>(source.red) + carried[0], low[0], high[0]),
-                         std::clamp(static_cast<float>(source.green) + carried[1], low[1], high[1]),
-                         std::clamp(static_cast<float>(source.blue) + carried[2], low[2], high[2])};
-      const std::uint8_t chosen = Nearest(
-          labs,
-          LabFromLinear(SrgbToLinear(wanted[0]), SrgbToLinear(wanted[1]), SrgbToLinear(wanted[2])));
+      const Light source = LightOf(pixels[at]);
+      Light wanted{};
+      for (std::size_t k = 0; k < 3; ++k)
+        wanted[k] = std::clamp(source[k] + current[here][k], low[k], high[k]);
+      const std::uint8_t chosen =
+          nearness == Nearness::kLinear
+              ? nearestLight(wanted)
+              : Nearest(labs, LabFromLinear(std::clamp(wanted[0], 0.0f, 1.0f),
+                                            std::clamp(wanted[1], 0.0f, 1.0f),
+                                            std::clamp(wanted[2], 0.0f, 1.0f)));
       indexes[at] = chosen;
-      const Rgb& shown = palette[chosen];
-      const Error error{wanted[0] - static_cast<float>(shown.red),
-                        wanted[1] - static_cast<float>(shown.green),
-                        wanted[2] - static_cast<float>(shown.blue)};
-      const auto spread = [&error](Error& target, float share) {
+      Light error{};
+      for (std::size_t k = 0; k < 3; ++k) error[k] = wanted[k] - lights[chosen][k];
+      const auto spread = [&error](Light& target, float share) {
         for (std::size_t k = 0; k < 3; ++k) target[k] += error[k] * share;
       };
       const auto ahead = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + step);
@@ -122,6 +158,25 @@ std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t
     std::swap(current, next);
   }
   return indexes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels, std::uint32_t width,
+                                      std::span<const Rgb> palette) {
+  if (width == 0 || palette.empty() || pixels.size() % width != 0) {
+    return std::vector<std::uint8_t>(pixels.size());
+  }
+  const std::span<const Rgb> used = palette.first(std::min<std::size_t>(palette.size(), 16));
+  std::vector<std::uint8_t> linear = Diffuse(pixels, width, used, Nearness::kLinear);
+  std::vector<std::uint8_t> lab = Diffuse(pixels, width, used, Nearness::kLab);
+  // Each way of choosing wins on some pictures; keep the one that looks more
+  // like the source once the eye has averaged the dither.
+  const std::vector<Lab> source = encoders::quality::BlurredLab(pixels, width);
+  return encoders::quality::BlurredDeltaE(source, lab, used, width) <
+                 encoders::quality::BlurredDeltaE(source, linear, used, width)
+             ? lab
+             : linear;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Mapping full-colour pixels to a palette of at most 16 colours, by the
-// nearest colour or by error diffusion, with distances in CIELAB; and the
+// nearest colour in CIELAB or by error diffusion in linear light; and the
 // choice of the 16 EGA colours that suit a picture best.
 
 #include <array>
@@ -23,10 +23,13 @@ namespace mosslet::modern::detail {
 [[nodiscard]] std::vector<std::uint8_t> MapNearest(std::span<const Rgb> pixels,
                                                    std::span<const Rgb> palette);
 
-/// Floyd-Steinberg error diffusion over rows of `width` pixels, serpentine
-/// (even rows left to right, odd rows right to left): each pixel plus the error
-/// carried to it takes the palette colour nearest in CIELAB, and the difference
-/// is carried on in sRGB component values.
+/// Floyd-Steinberg error diffusion over whole rows of `width` pixels,
+/// serpentine (even rows left to right, odd rows right to left), in linear
+/// light: each pixel plus the error carried to it, held within a little past
+/// the palette's range, takes a palette colour, and the difference is carried
+/// on. The colour taken is the nearest in linear light or the nearest in
+/// CIELAB, whichever of the two dithers scores better by the blurred CIELAB
+/// difference from `pixels`. All 0 when `width` is 0 or the palette empty.
 [[nodiscard]] std::vector<std::uint8_t> MapDithered(std::span<const Rgb> pixels,
                                                     std::uint32_t width,
                                                     std::span<const Rgb> palette);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "encoders/palette_capture.h"
+#include "encoders/quality/blurred_difference.h"
 #include "full_colour/colour_space.h"
 #include "modern_test_support.h"
 
@@ -177,37 +178,56 @@ TEST(MapDithered, PaletteColoursStayExact) {
   for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ(palette[got[i]], pixels[i]) << i;
 }
 
-TEST(MapDithered, SerpentineWorkedExample) {
-  // Grey 95 (L* 40.3) on black and white, 2 x 2; errors in component values.
-  // Row 0, left to right: black (error +95), then 95 + 41.6 = 136.6 (L* 56.9),
-  // white (error -118.4). Row 1 runs right to left: (1,1) wants
-  // 95 + 5.9 - 37.0 = 63.9, black (error +63.9); then (0,1) wants
-  // 95 + 29.7 - 22.2 + 28.0 = 130.5 (L* 54.8), white. Left to right, row 1
-  // would be black, black.
+TEST(MapDithered, FlatAreaKeepsItsMeanLight) {
+  // The error is carried in linear light, so the share of white pixels is
+  // the grey's share of white's light (grey 188 is half the light of white),
+  // not of its code value, but for what falls off the edges.
   const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
-  const std::vector<Rgb> pixels(4, Rgb{95, 95, 95});
-  const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 2, palette);
-  EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 1, 1, 0}));
-}
-
-TEST(MapDithered, FlatAreaKeepsItsMeanValue) {
-  // The error is carried in component values, so the share of white pixels
-  // is the grey's share of 255, but for what falls off the edges.
-  const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
-  for (const int level : {40, 100, 148, 200, 240}) {
+  for (const int level : {40, 100, 148, 188, 240}) {
     const auto grey = static_cast<std::uint8_t>(level);
     const std::vector<Rgb> pixels(128 * 128, Rgb{grey, grey, grey});
     const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 128, palette);
     double white = 0;
     for (std::uint8_t index : got) white += index;
-    EXPECT_NEAR(255.0 * white / static_cast<double>(got.size()), level, 1.0) << level;
+    EXPECT_NEAR(white / static_cast<double>(got.size()), detail::SrgbToLinear(grey), 0.005)
+        << level;
+  }
+}
+
+TEST(MapDithered, MixesMakeTheColoursBetweenThePalettes) {
+  // Ramps through colours that no palette colour matches look, once the eye
+  // averages them, nearer the source dithered than mapped to the nearest
+  // colours: colours with the 16 standard ones, greys with black and white.
+  struct Case {
+    bool grey;
+    std::vector<Rgb> palette;
+  };
+  const Case cases[] = {{false, StandardPalette()}, {true, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}}};
+  for (const Case& c : cases) {
+    std::vector<Rgb> ramp;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        const auto red = static_cast<std::uint8_t>(x * 255 / 95);
+        ramp.push_back(c.grey ? Rgb{red, red, red}
+                              : Rgb{red, static_cast<std::uint8_t>(y * 255 / 31),
+                                    static_cast<std::uint8_t>(128 + (x - y) / 2)});
+      }
+    }
+    const std::vector<Lab> source = encoders::quality::BlurredLab(ramp, 96);
+    const double dithered = encoders::quality::BlurredDeltaE(
+        source, detail::MapDithered(ramp, 96, c.palette), c.palette, 96);
+    const double nearest = encoders::quality::BlurredDeltaE(
+        source, detail::MapNearest(ramp, c.palette), c.palette, 96);
+    EXPECT_GE(dithered, 0.0);
+    EXPECT_LT(dithered, 0.5 * nearest) << c.grey;
   }
 }
 
 TEST(MapDithered, UnreachableColourDoesNotSmear) {
   // White above black, with a palette whose lightest colour is dark grey:
   // the white's shortfall is not carried on without end, so it does not
-  // spill grey and blue pixels far into the black below.
+  // spill grey and blue pixels far into the black below: none past the
+  // third row.
   const std::vector<Rgb> palette = {Rgb{0, 0, 0}, Rgb{85, 85, 85}, Rgb{0, 0, 170}};
   std::vector<Rgb> pixels;
   for (int y = 0; y < 48; ++y) {
@@ -215,7 +235,7 @@ TEST(MapDithered, UnreachableColourDoesNotSmear) {
   }
   const std::vector<std::uint8_t> got = detail::MapDithered(pixels, 32, palette);
   std::size_t lightInBlack = 0;
-  for (std::size_t i = 25 * 32; i < got.size(); ++i) lightInBlack += got[i] != 0;
+  for (std::size_t i = 27 * 32; i < got.size(); ++i) lightInBlack += got[i] != 0;
   EXPECT_EQ(lightInBlack, 0u);
 }
 
