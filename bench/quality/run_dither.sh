@@ -20,6 +20,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build/dev}" && pwd)
 results=${2:-$here/DITHER.md}
+case $results in /*) ;; *) results=$PWD/$results ;; esac
 convert=${CONVERT:-/usr/bin/convert}
 python=${PYTHON:-/usr/bin/python3}
 mosslet=$build/app/mosslet/mosslet
@@ -84,13 +85,14 @@ theirs() {  # theirs PALETTE.png: ImageMagick's Floyd-Steinberg to those colours
   echo "file replayed by rip2png. ImageMagick ($("$convert" -version | head -1 | cut -d' ' -f2-3)):"
   echo "\`convert P -dither FloydSteinberg -remap PALETTE.png\`, to the 16 standard"
   echo "colours, and for /PAL to the 16 colours the converter chose for that picture."
-  echo "Nearest colours (no /DITHER) for comparison."
+  echo "Nearest colours (no /DITHER) for comparison, and the dither's scores before"
+  echo "it was carried in linear light (\`dither-before.txt\`)."
   echo
-  echo "| picture | nearest | /DITHER | IM FS | /PAL | /PAL /DITHER | IM FS to /PAL's colours | /DITHER, /PAL /DITHER bytes |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---|"
+  echo "| picture | nearest | /DITHER before | /DITHER | IM FS | /PAL | /PAL /DITHER before | /PAL /DITHER | IM FS to /PAL's colours | /DITHER, /PAL /DITHER bytes |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"
 } >"$results.tmp"
 
-# shellcheck disable=SC2046  # ours prints two words: the score and the bytes
+# shellcheck disable=SC2046,SC2086  # ours prints two words (the score and the bytes), $before two scores
 for picture in pictures/*.png; do
   name=$(basename "$picture" .png)
   set -- $(ours plain); plain=$1
@@ -101,7 +103,9 @@ for picture in pictures/*.png; do
   "$python" palette.py pal-dither.png chosen.png
   imDither=$(theirs standard.png)
   imPalDither=$(theirs chosen.png)
-  echo "| $name | $plain | $dither | $imDither | $pal | $palDither | $imPalDither | $ditherBytes, $palDitherBytes |" >>"$results.tmp"
+  before=$(awk -v name="$name" '$1 == name { print $2, $3 }' "$here/dither-before.txt")
+  set -- ${before:-- -}
+  echo "| $name | $plain | $1 | $dither | $imDither | $pal | $2 | $palDither | $imPalDither | $ditherBytes, $palDitherBytes |" >>"$results.tmp"
 done
 mv "$results.tmp" "$results"
 cat "$results"
