@@ -18,7 +18,7 @@
 
 #include "bench_pictures.h"
 #include "encoders/reference_encoders.h"
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 #include "mosslet/rip/save_object.h"
 #include "platform/graphics_surface.h"
 

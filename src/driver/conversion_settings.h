@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "encoders/scan_type.h"
+#include "encoders/scan_type_setting.h"
 #include "platform/graphics_surface.h"
 
 namespace mosslet::driver {

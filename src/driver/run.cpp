@@ -20,7 +20,7 @@
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 #include "formats/picture_format.h"
 #include "full_colour/modern_reader.h"
 #include "mosslet/rip/command_encoder.h"

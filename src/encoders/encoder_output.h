@@ -7,7 +7,7 @@
 
 #include "encoders/command_builder.h"
 #include "encoders/raster_access.h"
-#include "encoders/scan_types.h"
+#include "encoders/scan_encoders.h"
 
 namespace mosslet::encoders::detail {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "encoders/encoder_output.h"
-#include "encoders/scan_types.h"
+#include "encoders/scan_encoders.h"
 
 namespace mosslet::encoders {
 

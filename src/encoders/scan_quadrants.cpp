@@ -32,7 +32,7 @@
 
 #include "encoders/encoder_output.h"
 #include "encoders/group_tree.h"
-#include "encoders/scan_types.h"
+#include "encoders/scan_encoders.h"
 
 namespace mosslet::encoders {
 

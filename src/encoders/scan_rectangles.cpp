@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "encoders/encoder_output.h"
-#include "encoders/scan_types.h"
+#include "encoders/scan_encoders.h"
 
 namespace mosslet::encoders {
 

@@ -17,6 +17,7 @@
 
 #include "mosslet/rip/command_kind.h"
 #include "platform/output_place.h"
+#include "rip/layout_meter.h"
 #include "rip/packed_text.h"
 
 namespace mosslet::rip {
@@ -190,15 +191,17 @@ void SaveObject::WriteChars(char* chars, std::size_t length, std::size_t capacit
       if (column_ == 0) length = PutBangInFront(chars, length, capacity);
       WriteWrapped(chars, length);
       return;
-    case LineClass::kPacked:
-      if (column_ == 0) length = PutBangInFront(chars, length, capacity);
-      if (column_ + static_cast<int>(length) <= lineLength_) {
+    case LineClass::kPacked: {
+      // The layout meter counts by the same rule.
+      const detail::PackedPlace place =
+          detail::PlacePacked(column_, static_cast<int>(length), lineLength_);
+      if (place == detail::PackedPlace::kOnOpenLine) {
         PutRun(chars, length);
         column_ += static_cast<int>(length);
         return;
       }
-      if (column_ > 0) EndLine();
-      if (chars[0] != '!') length = PutBangInFront(chars, length, capacity);
+      if (place == detail::PackedPlace::kAfterLineEnd) EndLine();
+      length = PutBangInFront(chars, length, capacity);
       if (static_cast<int>(length) <= lineLength_) {
         PutRun(chars, length);
         column_ = static_cast<int>(length);
@@ -206,6 +209,7 @@ void SaveObject::WriteChars(char* chars, std::size_t length, std::size_t capacit
         WriteWrapped(chars, length);
       }
       return;
+    }
   }
 }
 

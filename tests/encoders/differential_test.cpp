@@ -12,7 +12,7 @@
 
 #include "encoders/encoder_test_support.h"
 #include "encoders/reference_encoders.h"
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 
 namespace mosslet::encoders {
 namespace {

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "encoders/colour_survey.h"
-#include "encoders/scan_types.h"
+#include "encoders/scan_encoders.h"
+#include "encoders/scan_type_setting.h"
 #include "platform/graphics_surface.h"
 
 namespace mosslet::encoders::reference {

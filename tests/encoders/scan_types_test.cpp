@@ -1,8 +1,6 @@
 // The four scan types on small pictures whose texts are known, run on the
 // shipped encoders and on the literal reference alike.
 
-#include "encoders/scan_types.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "encoders/encoder_test_support.h"
 #include "encoders/reference_encoders.h"
+#include "encoders/run_encoder.h"
 
 namespace mosslet::encoders {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classic_readers/video_palette.h"
-#include "encoders/scan_type.h"
+#include "encoders/scan_type_setting.h"
 #include "generated_picture.h"
 #include "roundtrip_support.h"
 

@@ -9,7 +9,7 @@
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
 #include "encoders/palette_capture.h"
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"
 

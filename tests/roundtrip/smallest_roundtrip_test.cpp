@@ -22,7 +22,7 @@
 #include "classic_readers/video_palette.h"
 #include "encoders/colour_survey.h"
 #include "encoders/palette_capture.h"
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 #include "generated_picture.h"
 #include "mosslet/rip/save_object.h"
 #include "replay/ega_palette.h"

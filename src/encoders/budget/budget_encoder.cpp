@@ -15,7 +15,7 @@
 #include "encoders/budget/partition.h"
 #include "encoders/encoder_output.h"
 #include "encoders/palette_capture.h"
-#include "encoders/small_cover.h"
+#include "encoders/small/smallest.h"
 #include "mosslet/rip/command_encoder.h"
 #include "mosslet/rip/meganum.h"
 
@@ -133,7 +133,7 @@ std::string FillText(const budget::FillStyle& style) {
 }
 
 std::size_t Measure(const BudgetJob& request, const std::vector<std::string>& texts) {
-  detail::LayoutMeter meter(request.line);
+  rip::detail::LayoutMeter meter(request.line);
   for (const std::string& text : texts) meter.Add(text);
   for (int i = 0; i < 3; ++i) meter.Add("|#");
   return request.bytesBefore + meter.Bytes();
@@ -366,7 +366,7 @@ BudgetFile ExactFile(const BudgetJob& request, const Window& window,
   file.ega = request.writePalette ? SurfaceEgaValues(job.surface) : budget::kStandardEgaValues;
   TextList list;
   if (request.writePalette) list.texts.push_back(PaletteText(file.ega));
-  detail::LayoutMeter meter(request.line);
+  rip::detail::LayoutMeter meter(request.line);
   for (const std::string& text : list.texts) meter.Add(text);
   EncodeJob exactJob{job.surface, job.width, job.height, job.xOffset,
                      job.yOffset, list,      job.counts};

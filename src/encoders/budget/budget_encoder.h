@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "encoders/scan_types.h"
-#include "encoders/small_layout.h"
+#include "encoders/scan_encoders.h"
+#include "rip/layout_meter.h"
 
 namespace mosslet::encoders {
 
@@ -28,7 +28,7 @@ struct BudgetJob {
   std::span<const std::uint8_t> sourceRgb;
   std::size_t budget = 0;       // bytes the whole file may have
   std::size_t bytesBefore = 0;  // bytes the file holds before the encoder's texts
-  detail::LineState line;       // where the writer stands then
+  rip::detail::LineState line;  // where the writer stands then
   bool writePalette = false;    // may load a palette of its own ("|Q")
 };
 

@@ -1,14 +1,29 @@
 #pragma once
-// Internal: the exact number of bytes that packed command texts take in the
-// RIP file, laid out as the SaveObject lays them out, without writing them.
-// The smallest-file encoder weighs its choices and the scan types' files with
-// it, so it must agree with the writer byte for byte.
+// Internal: where the SaveObject puts a packed command text, as one rule that
+// the writer follows and that the layout meter follows to count, without
+// writing them, the bytes texts will take. Anything that weighs texts before
+// it writes them (the smallest-file encoder) must agree with the writer byte
+// for byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace mosslet::encoders::detail {
+namespace mosslet::rip::detail {
+
+/// Where a packed text goes on a line of `lineLength` characters (above 0)
+/// that holds `column` characters.
+enum class PackedPlace : std::uint8_t {
+  kOnOpenLine,    ///< after what the line holds
+  kOnNewLine,     ///< no line is open: a new one, behind a "!"
+  kAfterLineEnd,  ///< the open line ends (CR LF), then a new one behind a "!"
+};
+
+constexpr PackedPlace PlacePacked(int column, int length, int lineLength) {
+  if (column == 0) return PackedPlace::kOnNewLine;
+  if (column + length <= lineLength) return PackedPlace::kOnOpenLine;
+  return PackedPlace::kAfterLineEnd;
+}
 
 /// Where the writer stands: its line length (0 is the single-line mode) and
 /// the characters already on the open line (0 when none is open).
@@ -33,18 +48,18 @@ class LayoutMeter {
       bytes_ += static_cast<std::size_t>(length);
       return;
     }
-    if (column_ == 0) {
-      // Opens the file's first line (or one after a line end), behind a "!".
-      Place(length + 1);
-      return;
+    switch (PlacePacked(column_, length, lineLength_)) {
+      case PackedPlace::kOnOpenLine:
+        column_ += length;
+        bytes_ += static_cast<std::size_t>(length);
+        return;
+      case PackedPlace::kAfterLineEnd:
+        bytes_ += 2;  // CR LF
+        column_ = 0;
+        break;
+      case PackedPlace::kOnNewLine:
+        break;
     }
-    if (column_ + length <= lineLength_) {
-      column_ += length;
-      bytes_ += static_cast<std::size_t>(length);
-      return;
-    }
-    bytes_ += 2;  // CR LF
-    column_ = 0;
     Place(length + 1);
   }
 
@@ -76,4 +91,4 @@ class LayoutMeter {
   std::size_t bytes_ = 0;
 };
 
-}  // namespace mosslet::encoders::detail
+}  // namespace mosslet::rip::detail

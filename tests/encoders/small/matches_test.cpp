@@ -2,7 +2,7 @@
 // drawn after layers that left every pixel it marks as pasted wrong, must
 // give the picture, stay inside the screen and keep clipboards small.
 
-#include "encoders/small_matches.h"
+#include "encoders/small/matches.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "encoders/small/step_canvas.h"
 
 namespace mosslet::encoders::detail {
 namespace {
@@ -109,14 +111,11 @@ TEST_P(PlanMatchesTest, PastesGiveThePictureOverWhateverTheLayersLeft) {
       screen[i] = picture.pixels[i];
     }
   }
-  const auto at = [&](int x, int y) -> std::uint8_t& {
-    return screen[static_cast<std::size_t>(y * picture.width + x)];
-  };
   const auto inside = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < picture.width && y < picture.height && x <= c.screenRight &&
            y <= c.screenBottom;
   };
-  std::vector<std::uint8_t> clipboard;
+  StepCanvas canvas(Picture{picture.width, picture.height, screen});
   int clipWidth = 0;
   int clipHeight = 0;
   std::size_t pastes = 0;
@@ -128,22 +127,16 @@ TEST_P(PlanMatchesTest, PastesGiveThePictureOverWhateverTheLayersLeft) {
       ASSERT_GT(clipWidth, 0);
       ASSERT_GT(clipHeight, 0);
       EXPECT_LE(clipWidth * clipHeight, 65536) << "a clipboard larger than the terminal keeps";
-      clipboard.clear();
-      for (int y = step.y0; y <= step.y1; ++y)
-        for (int x = step.x0; x <= step.x1; ++x) clipboard.push_back(at(x, y));
-      continue;
+    } else {
+      ASSERT_EQ(step.kind, Step::Kind::kPaste) << "only copies and pastes";
+      ASSERT_TRUE(inside(step.x0, step.y0) &&
+                  inside(step.x0 + clipWidth - 1, step.y0 + clipHeight - 1))
+          << "paste at " << step.x0 << "," << step.y0;
+      ++pastes;
     }
-    ASSERT_EQ(step.kind, Step::Kind::kPaste) << "only copies and pastes";
-    ASSERT_FALSE(clipboard.empty()) << "a paste before any copy";
-    ASSERT_TRUE(inside(step.x0, step.y0) &&
-                inside(step.x0 + clipWidth - 1, step.y0 + clipHeight - 1))
-        << "paste at " << step.x0 << "," << step.y0;
-    ++pastes;
-    for (int y = 0; y < clipHeight; ++y)
-      for (int x = 0; x < clipWidth; ++x)
-        at(step.x0 + x, step.y0 + y) = clipboard[static_cast<std::size_t>(y * clipWidth + x)];
+    ASSERT_TRUE(canvas.Draw(step)) << "a paste before any copy";
   }
-  EXPECT_TRUE(screen == picture.pixels) << "the pastes do not give the picture";
+  EXPECT_TRUE(canvas.Pixels() == picture.pixels) << "the pastes do not give the picture";
   if (c.mostlyPasted) {
     EXPECT_GT(2 * marked, picture.pixels.size());
     // Rectangles of several cells, not only cell by cell.

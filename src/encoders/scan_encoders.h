@@ -9,7 +9,6 @@
 
 #include "encoders/colour_survey.h"
 #include "encoders/command_sink.h"
-#include "encoders/scan_type.h"
 #include "platform/graphics_surface.h"
 
 namespace mosslet::encoders {
@@ -46,9 +45,5 @@ void ScanBackgroundLines(EncodeJob& job);
 /// one-colour rectangles (a search stops at the first rectangle larger than a
 /// tenth of the picture). A quadrant bound of -1 (width or height 1) is 0.
 void ScanQuadrants(EncodeJob& job);
-
-/// kRowLines, kBackgroundLines, kQuadrants and kSmallest select those; any
-/// other value scan type 1.
-void RunEncoder(ScanType scanType, EncodeJob& job);
 
 }  // namespace mosslet::encoders

@@ -10,7 +10,7 @@
 // for its copy, the cell is pasted alone from the first of its kind, whose
 // copy all the cells of that kind share.
 
-#include "encoders/small_matches.h"
+#include "encoders/small/matches.h"
 
 #include <algorithm>
 #include <array>

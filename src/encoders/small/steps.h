@@ -14,6 +14,9 @@ inline constexpr int kSmallColours = 16;
 // The working picture's mark for a pixel that a paste will put right: every
 // layer may paint it.
 inline constexpr std::uint8_t kPasted = kSmallColours;
+// The largest coordinate that the two-digit fields of the cover's commands
+// hold: a step's coordinates, offsets added, lie in 0 .. kLargestCoordinate.
+inline constexpr int kLargestCoordinate = 1295;
 
 /// The picture's colour indexes, rows top first.
 struct Picture {

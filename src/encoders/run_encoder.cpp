@@ -1,6 +1,6 @@
-#include "encoders/scan_types.h"
+#include "encoders/run_encoder.h"
 
-#include "encoders/small_cover.h"
+#include "encoders/small/smallest.h"
 
 namespace mosslet::encoders {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "encoders/small_steps.h"
+#include "encoders/small/steps.h"
 
 namespace mosslet::encoders::detail {
 

@@ -3,16 +3,19 @@
 // copies and pastes replayed in order must put back the picture exactly,
 // inside the usable area.
 
-#include "encoders/small_shifts.h"
+#include "encoders/small/shifts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "encoders/small/step_canvas.h"
 
 namespace mosslet::encoders::detail {
 namespace {
@@ -92,7 +95,7 @@ TEST_P(ShiftedPastes, RepaintWhatTheyMarkExactlyInsideTheScreen) {
         ASSERT_EQ(working.pixels[i], picture.pixels[i]);
       }
     }
-    std::vector<std::uint8_t> clipboard;
+    StepCanvas canvas(Picture{c.width, c.height, screen});
     int clipWidth = 0;
     int clipHeight = 0;
     bool copied = false;
@@ -109,24 +112,17 @@ TEST_P(ShiftedPastes, RepaintWhatTheyMarkExactlyInsideTheScreen) {
         ASSERT_LT(step.y1, c.height);
         clipWidth = step.x1 - step.x0 + 1;
         clipHeight = step.y1 - step.y0 + 1;
-        clipboard.clear();
-        for (int y = step.y0; y <= step.y1; ++y)
-          for (int x = step.x0; x <= step.x1; ++x)
-            clipboard.push_back(screen[static_cast<std::size_t>(y * c.width + x)]);
         copied = true;
-        continue;
+      } else {
+        ASSERT_TRUE(copied) << "a paste before any copy";
+        ASSERT_LE(0, step.x0);
+        ASSERT_LE(0, step.y0);
+        ASSERT_LE(step.x0 + clipWidth - 1, std::min(c.screenRight, c.width - 1));
+        ASSERT_LE(step.y0 + clipHeight - 1, std::min(c.screenBottom, c.height - 1));
       }
-      ASSERT_TRUE(copied) << "a paste before any copy";
-      ASSERT_LE(0, step.x0);
-      ASSERT_LE(0, step.y0);
-      ASSERT_LE(step.x0 + clipWidth - 1, std::min(c.screenRight, c.width - 1));
-      ASSERT_LE(step.y0 + clipHeight - 1, std::min(c.screenBottom, c.height - 1));
-      for (int y = 0; y < clipHeight; ++y)
-        for (int x = 0; x < clipWidth; ++x)
-          screen[static_cast<std::size_t>((step.y0 + y) * c.width + step.x0 + x)] =
-              clipboard[static_cast<std::size_t>(y * clipWidth + x)];
+      ASSERT_TRUE(canvas.Draw(step));
     }
-    EXPECT_EQ(screen, picture.pixels);
+    EXPECT_EQ(canvas.Pixels(), picture.pixels);
   }
 }
 

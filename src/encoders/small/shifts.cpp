@@ -1,7 +1,7 @@
 // Shifted pastes: blocks found again elsewhere in the picture by a hash of
 // every 8 x 4 window, each repeat grown as far as it stays exact.
 
-#include "encoders/small_shifts.h"
+#include "encoders/small/shifts.h"
 
 #include <algorithm>
 #include <array>

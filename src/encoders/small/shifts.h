@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "encoders/small_steps.h"
+#include "encoders/small/steps.h"
 
 namespace mosslet::encoders::detail {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "encoders/scan_types.h"
-#include "encoders/small_layout.h"
+#include "encoders/scan_encoders.h"
+#include "rip/layout_meter.h"
 
 namespace mosslet::encoders {
 
@@ -20,7 +20,7 @@ namespace mosslet::encoders {
 /// job's sink. `line` is where the RIP writer stands when the first text
 /// arrives; sizes are weighed from there to the end of the three "|#" that
 /// the run writes after the encoder. Leaves the surface as it found it.
-void ScanSmallest(EncodeJob& job, detail::LineState line);
+void ScanSmallest(EncodeJob& job, rip::detail::LineState line);
 
 /// The same, weighed from where the job's RIP file stands; a sink that is not
 /// a RIP file is weighed as a new file of line length 72.
@@ -29,8 +29,9 @@ void ScanSmallest(EncodeJob& job);
 namespace detail {
 
 /// The cover alone, as command texts, without the comparison with the scan
-/// types; empty when the offsets take a coordinate outside 0..1295 (the
-/// cover relies on two-digit coordinates). For tests and the benchmark.
+/// types; empty when the offsets take a coordinate outside 0 ..
+/// kLargestCoordinate (the cover relies on two-digit coordinates). For tests
+/// and the benchmark.
 [[nodiscard]] std::vector<std::string> SmallestCoverTexts(const EncodeJob& job);
 
 }  // namespace detail

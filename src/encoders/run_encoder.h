@@ -1,0 +1,14 @@
+#pragma once
+// The encoder that a run's scan type selects, the smallest-file encoder
+// among them; apart from the scan types so that they need not know of it.
+
+#include "encoders/scan_encoders.h"
+#include "encoders/scan_type_setting.h"
+
+namespace mosslet::encoders {
+
+/// kRowLines, kBackgroundLines, kQuadrants and kSmallest select those; any
+/// other value scan type 1.
+void RunEncoder(ScanType scanType, EncodeJob& job);
+
+}  // namespace mosslet::encoders

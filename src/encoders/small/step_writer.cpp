@@ -1,0 +1,93 @@
+// Steps to texts: bars, pixels, patterned lines, copies and pastes.
+
+#include "encoders/small/step_writer.h"
+
+#include <algorithm>
+
+#include "encoders/command_builder.h"
+#include "mosslet/rip/meganum.h"
+
+namespace mosslet::encoders::detail {
+
+std::size_t MeasureLog(const TextLog& log, LineState line) {
+  rip::detail::LayoutMeter meter(line);
+  log.ForEach([&](std::string_view text) { meter.Add(text); });
+  for (int i = 0; i < 3; ++i) meter.Add("|#");
+  return meter.Bytes();
+}
+
+void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSink& out) {
+  int fillColour = -1;  // solid fill in this colour once set
+  int drawColour = -1;
+  int linePattern = -1;  // the user line pattern once set
+  const auto xAt = [&](int x) { return static_cast<std::int32_t>(x + job.xOffset); };
+  const auto yAt = [&](int y) { return static_cast<std::int32_t>(y + job.yOffset); };
+  const auto two = [](std::string& text, std::int32_t value) {
+    char digits[8];
+    text.append(digits, rip::FormatMegaNum2To(digits, value));
+  };
+  for (const Step& step : steps) {
+    if (step.kind == Step::Kind::kCopy || step.kind == Step::Kind::kPaste) {
+      const bool copy = step.kind == Step::Kind::kCopy;
+      std::string text(copy ? "|1C" : "|1P");
+      two(text, xAt(step.x0));
+      two(text, yAt(step.y0));
+      if (copy) {
+        two(text, xAt(step.x1));
+        two(text, yAt(step.y1));
+      } else {
+        text += "00";  // write mode: copy
+      }
+      text += '0';
+      out.WriteText(text);
+      continue;
+    }
+    if (step.kind == Step::Kind::kPatternLine) {
+      if (drawColour != step.colour) {
+        drawColour = step.colour;
+        CommandBuilder("|c").Number(step.colour).SendTo(out);
+      }
+      if (linePattern != step.pattern) {
+        linePattern = step.pattern;
+        // Style 4, the user pattern, thickness 1.
+        std::string text("|=04");
+        char digits[8];
+        const std::size_t n = rip::FormatMegaNum2To(digits, step.pattern);
+        text.append(4 - std::min<std::size_t>(n, 4), '0');
+        text.append(digits, n);
+        text += "01";
+        out.WriteText(text);
+      }
+      CommandBuilder("|L")
+          .Number(xAt(step.x0))
+          .Number(yAt(step.y0))
+          .Number(xAt(step.x1))
+          .Number(yAt(step.y1))
+          .SendTo(out);
+      continue;
+    }
+    if (step.kind == Step::Kind::kBar) {
+      if (fillColour != step.colour) {
+        fillColour = step.colour;
+        CommandBuilder("|S").Number(1).Number(step.colour).SendTo(out);
+      }
+      CommandBuilder("|B")
+          .Number(xAt(step.x0))
+          .Number(yAt(step.y0))
+          .Number(xAt(step.x1))
+          .Number(yAt(step.y1))
+          .SendTo(out);
+    } else {
+      if (drawColour != step.colour) {
+        drawColour = step.colour;
+        CommandBuilder("|c").Number(step.colour).SendTo(out);
+      }
+      CommandBuilder("|X").Number(xAt(step.x0)).Number(yAt(step.y0)).SendTo(out);
+    }
+  }
+  // The next scene starts from solid lines of thickness 1 and a solid fill.
+  CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+  if (fillColour < 0) CommandBuilder("|S").Number(1).Number(15).SendTo(out);
+}
+
+}  // namespace mosslet::encoders::detail
