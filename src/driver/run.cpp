@@ -23,7 +23,6 @@
 #include "encoders/run_encoder.h"
 #include "formats/picture_format.h"
 #include "full_colour/modern_reader.h"
-#include "mosslet/rip/command_encoder.h"
 #include "mosslet/rip/command_kind.h"
 #include "mosslet/rip/save_object.h"
 #include "platform/graphics_surface.h"
@@ -188,15 +187,8 @@ int RunConversion(std::span<const std::string_view> args) {
 
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kResetWindows));
   saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kKillMouseFields));
-  // A terminal keeps the line style of the scene before "|*"; the row lines
-  // of scan types 2 and 3 need solid lines one pixel thick.
-  if (settings.scanType == encoders::ScanType::kRowLines ||
-      settings.scanType == encoders::ScanType::kBackgroundLines) {
-    rip::CommandText lineStyle;
-    rip::EncodeLineStyle(rip::LineStyleParams{.style = 0, .userPattern = 0, .thickness = 1},
-                         lineStyle);
-    saveObject.WriteCommand(lineStyle);
-  }
+  encoders::SaveObjectSink sink(saveObject);
+  encoders::WriteEncoderOpening(settings.scanType, sink);
 
   // Widths are unsigned here: one with its top bit set counts as wide.
   const auto columns = static_cast<std::uint16_t>(surface.LargestX() + 1);
@@ -212,7 +204,6 @@ int RunConversion(std::span<const std::string_view> args) {
 
   // An empty picture gets its frame of commands and nothing to draw.
   encoders::ColourCounts counts{};
-  encoders::SaveObjectSink sink(saveObject);
   encoders::EncodeJob job{surface, width, height, settings.xOffset, settings.yOffset, sink, counts};
   std::size_t budgetFileBytes = 0;
   if (budget) {

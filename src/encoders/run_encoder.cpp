@@ -4,6 +4,12 @@
 
 namespace mosslet::encoders {
 
+void WriteEncoderOpening(ScanType scanType, CommandSink& sink) {
+  if (scanType == ScanType::kRowLines || scanType == ScanType::kBackgroundLines) {
+    WriteRowLineStyle(sink);
+  }
+}
+
 void RunEncoder(ScanType scanType, EncodeJob& job) {
   switch (scanType) {
     case ScanType::kRowLines:

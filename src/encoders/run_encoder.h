@@ -7,6 +7,11 @@
 
 namespace mosslet::encoders {
 
+/// The texts that the selected encoder needs at the start of the file,
+/// after "|*" and "|1K" and before the palette command: the line style of
+/// scan types 2 and 3, nothing for the others.
+void WriteEncoderOpening(ScanType scanType, CommandSink& sink);
+
 /// kRowLines, kBackgroundLines, kQuadrants and kSmallest select those; any
 /// other value scan type 1.
 void RunEncoder(ScanType scanType, EncodeJob& job);

@@ -36,6 +36,11 @@ void ScanRectangles(EncodeJob& job);
 /// run of another colour on it as a line or pixel; colours ascending per row.
 void ScanRowLines(EncodeJob& job);
 
+/// What scan types 2 and 3 need before their texts, and before the palette
+/// command: solid lines one pixel thick, "|=00000001". A terminal keeps the
+/// line style of the scene before "|*", which would spoil their row lines.
+void WriteRowLineStyle(CommandSink& sink);
+
 /// Scan type 3: the picture in its most frequent colour as one bar, then every
 /// run of another colour row by row as a line or pixel.
 void ScanBackgroundLines(EncodeJob& job);

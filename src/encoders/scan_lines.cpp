@@ -121,4 +121,8 @@ void ScanBackgroundLines(EncodeJob& job) {
   }
 }
 
+void WriteRowLineStyle(CommandSink& sink) {
+  detail::CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(sink);
+}
+
 }  // namespace mosslet::encoders

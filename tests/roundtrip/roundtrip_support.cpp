@@ -173,6 +173,8 @@ std::vector<Layout> Convert(const Loaded& loaded, std::int16_t scanType, const f
   for (std::size_t i = 0; i < files.size(); ++i) {
     files[i].WriteText("|*");
     files[i].WriteText("|1K");
+    encoders::SaveObjectSink opening(files[i]);
+    encoders::WriteEncoderOpening(static_cast<encoders::ScanType>(scanType), opening);
     if (layouts[i].withPalette) encoders::WritePaletteCommand(surface, files[i]);
   }
   encoders::ColourCounts counts{};

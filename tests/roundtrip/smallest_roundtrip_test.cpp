@@ -15,9 +15,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "classic_readers/json_lite.h"
 #include "classic_readers/picture_reader.h"
 #include "classic_readers/video_palette.h"
 #include "encoders/colour_survey.h"
@@ -53,8 +56,13 @@ const Layout kLayouts[] = {
     {0, true, 0, 0},   {72, false, 13, 5}, {21, true, 3, 11},
 };
 
+/// Where the encoder's opening goes: as the program writes it, after the
+/// palette command (where /SMALL writes a scan type's), or nowhere (where
+/// /SMALL takes a scan type's texts that draw no lines).
+enum class Opening { kFirst, kLast, kNone };
+
 std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layout,
-                    const fs::path& path) {
+                    const fs::path& path, Opening opening = Opening::kFirst) {
   rip::SaveObject file;
   if (!file.Create(path.string(), layout.lineLength)) {
     ADD_FAILURE() << "cannot create " << path;
@@ -63,9 +71,11 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
   platform::GraphicsSurface surface = loaded.surface;
   file.WriteText("|*");
   file.WriteText("|1K");
-  if (layout.withPalette) encoders::WritePaletteCommand(surface, file);
-  encoders::ColourCounts counts{};
   encoders::SaveObjectSink sink(file);
+  if (opening == Opening::kFirst) encoders::WriteEncoderOpening(scanType, sink);
+  if (layout.withPalette) encoders::WritePaletteCommand(surface, file);
+  if (opening == Opening::kLast) encoders::WriteEncoderOpening(scanType, sink);
+  encoders::ColourCounts counts{};
   encoders::EncodeJob job{surface,        loaded.width, loaded.height, layout.xOffset,
                           layout.yOffset, sink,         counts};
   encoders::RunEncoder(scanType, job);
@@ -97,13 +107,11 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
     for (const ScanType scan : {ScanType::kRectangles, ScanType::kRowLines,
                                 ScanType::kBackgroundLines, ScanType::kQuadrants}) {
       const std::string other = Convert(loaded, scan, layout, dir / "scan.rip");
-      // A file that draws lines before it sets a line style draws them in
-      // whatever style came before: no rival.
-      const std::size_t line = other.find("|L");
-      const std::size_t style = other.find("|=");
-      if (line != std::string::npos && (style == std::string::npos || style > line)) continue;
       EXPECT_LE(small.size(), other.size()) << "scan type " << static_cast<int>(scan);
-      isScanFile = isScanFile || other == small;
+      for (const Opening opening : {Opening::kFirst, Opening::kLast, Opening::kNone}) {
+        isScanFile =
+            isScanFile || Convert(loaded, scan, layout, dir / "scan.rip", opening) == small;
+      }
     }
     for (const bool afterScene : {false, true}) {
       TerminalModel model(640, screen.height);
@@ -270,12 +278,16 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                                            StructuredCase{"long_period_to_the_edge", 640, 350,
                                                           LongPeriod}));
 
-/// Every picture of the shared fixtures that the classic readers take.
+/// Every picture of the shared fixtures that the manifest says the
+/// converter takes: the others are refused before any encoder runs.
 std::vector<std::string> FixturePictures() {
+  const fs::path dir = fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures";
+  std::ifstream in(dir / "MANIFEST.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
   std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(MOSSLET_TEST_DATA_DIR) / "fixtures")) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".bmp" || ext == ".pcx" || ext == ".ico") files.push_back(entry.path().filename());
+  for (const imaging::testing::JsonValue& entry : imaging::testing::ParseJson(text.str()).items) {
+    if (entry["expect"].text == "accepted") files.push_back(entry["path"].text);
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -292,9 +304,9 @@ TEST_P(SmallestFixture, RepaintsWhatTheReaderDrewOnEveryScreen) {
     Loaded loaded;
     ASSERT_TRUE(loaded.surface.OpenSurface(screen.driver, screen.graphicsMode));
     const auto outcome = imaging::ReadPicture(loaded.surface, file.string());
-    if (outcome.result != 0 || outcome.width == 0 || outcome.height == 0) {
-      GTEST_SKIP() << "not a picture the classic readers take";
-    }
+    ASSERT_EQ(outcome.result, 0) << "the manifest says the converter takes it";
+    ASSERT_NE(outcome.width, 0);
+    ASSERT_NE(outcome.height, 0);
     loaded.width = std::min<std::uint16_t>(outcome.width, 640);
     loaded.height =
         std::min<std::uint16_t>(outcome.height, static_cast<std::uint16_t>(screen.height));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "encoders/encoder_output.h"
+#include "encoders/run_encoder.h"
 #include "encoders/small/layer_cover.h"
 #include "encoders/small/layer_order.h"
 #include "encoders/small/matches.h"
@@ -212,17 +213,23 @@ void ScanSmallest(EncodeJob& job, rip::detail::LineState line) {
   if (extent.Empty()) return;
 
   // The four scan types, each on a copy of the surface, since they paint it;
-  // one that draws lines in whatever style an earlier scene left is no
-  // candidate.
+  // one that draws lines gets the opening that sets their style, as its own
+  // file has it.
   detail::TextLog best;
   std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
-  for (void (*scan)(EncodeJob&) :
-       {&ScanRectangles, &ScanRowLines, &ScanBackgroundLines, &ScanQuadrants}) {
+  for (const ScanType scanType : {ScanType::kRectangles, ScanType::kRowLines,
+                                  ScanType::kBackgroundLines, ScanType::kQuadrants}) {
     platform::GraphicsSurface copy = job.surface;
     detail::TextLog texts;
     EncodeJob scanJob{copy, job.width, job.height, job.xOffset, job.yOffset, texts, job.counts};
-    scan(scanJob);
-    if (!texts.SetsLineStyleBeforeLines()) continue;
+    RunEncoder(scanType, scanJob);
+    if (!texts.SetsLineStyleBeforeLines()) {
+      detail::TextLog opened;
+      WriteEncoderOpening(scanType, opened);
+      texts.ForEach([&](std::string_view text) { opened.WriteText(text); });
+      texts.Swap(opened);
+      if (!texts.SetsLineStyleBeforeLines()) continue;
+    }
     const std::size_t bytes = detail::MeasureLog(texts, line);
     if (bytes < bestBytes) {
       bestBytes = bytes;

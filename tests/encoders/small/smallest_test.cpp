@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "encoders/encoder_test_support.h"
+#include "encoders/run_encoder.h"
 #include "mosslet/rip/save_object.h"
+#include "replay/replayer.h"
 
 namespace mosslet::encoders {
 namespace {
@@ -40,6 +43,29 @@ Texts Cover(const std::vector<std::string>& rows, std::int16_t xOffset = 0,
   return detail::SmallestCoverTexts(job);
 }
 
+// True when rip2png, replaying the texts on a fresh screen, shows the rows
+// at the top-left corner and colour 0 around them.
+bool Repaints(const std::vector<std::string>& rows, const Texts& texts) {
+  std::string file = "!|*";
+  for (const std::string& text : texts) file += text;
+  file += "|#|#|#\r\n";
+  replay::Replayer replayer;
+  if (!replayer.ReplayFile(file).Ok()) return false;
+  const platform::GraphicsSurface& screen = replayer.Surface();
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) {
+      const bool inside = y < static_cast<int>(rows.size()) && x < static_cast<int>(rows[0].size());
+      const int want =
+          inside ? std::stoi(std::string(
+                                 1, rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]),
+                             nullptr, 16)
+                 : 0;
+      if (screen.ReadPixel(x, y) != want) return false;
+    }
+  }
+  return true;
+}
+
 TEST(SmallCover, LaterLayersPaintOverWhatEarlierOnesLeftOpen) {
   // The frame of 2 is one bar over its hole, the 3 in the hole one pixel.
   EXPECT_EQ(
@@ -60,17 +86,30 @@ TEST(SmallCover, CoordinatesPastTwoDigitsLeaveItToTheScanTypes) {
   EXPECT_TRUE(Cover({"1", "2"}, 0, 1295).empty());
   EXPECT_FALSE(Cover({"12"}, 1294).empty());
 
-  // The encoder then writes the smallest scan type's texts unchanged.
-  platform::GraphicsSurface surface = OpenTestSurface();
-  DrawRows(surface, {"1100", "1102"});
-  RecordingSink small;
-  RecordingSink rectangles;
+  // The encoder then writes a scan type's texts unchanged, with the opening
+  // that scan type needs where they draw lines.
   ColourCounts counts{};
-  EncodeJob job{surface, 4, 2, 1300, 0, small, counts};
-  ScanSmallest(job);
-  EncodeJob rectangleJob{surface, 4, 2, 1300, 0, rectangles, counts};
-  ScanRectangles(rectangleJob);
-  EXPECT_EQ(small.texts, rectangles.texts);
+  for (const std::vector<std::string>& rows :
+       {std::vector<std::string>{"1100", "1102"}, std::vector<std::string>{"1234", "4321"}}) {
+    platform::GraphicsSurface surface = OpenTestSurface();
+    DrawRows(surface, rows);
+    RecordingSink small;
+    EncodeJob job{surface, 4, 2, 1300, 0, small, counts};
+    ScanSmallest(job);
+    bool found = false;
+    for (const ScanType scan : {ScanType::kRectangles, ScanType::kRowLines,
+                                ScanType::kBackgroundLines, ScanType::kQuadrants}) {
+      for (const bool opening : {true, false}) {
+        platform::GraphicsSurface copy = surface;
+        RecordingSink texts;
+        if (opening) WriteEncoderOpening(scan, texts);
+        EncodeJob scanJob{copy, 4, 2, 1300, 0, texts, counts};
+        RunEncoder(scan, scanJob);
+        found = found || texts.texts == small.texts;
+      }
+    }
+    EXPECT_TRUE(found) << rows[0];
+  }
 }
 
 // A pattern whose cells repeat only at 64 x 32 is copied once at that size
@@ -142,50 +181,45 @@ TEST(SmallCover, SmallPicturesTakeTheBestOrientationOfEachLayer) {
   }
 }
 
-// Small pictures that the plain search covers in more characters. Each case
-// fails when the step it names is left out of the search.
+// Small pictures that the plain search covers in more characters: each
+// bound is what the search reaches with the step it names, which a search
+// without that step exceeds, and the cover must still repaint the picture.
 TEST(SmallCover, SmallPicturesSearchFurther) {
   struct Case {
     const char* step;
     std::vector<std::string> rows;
-    Texts texts;
+    std::size_t mostCharacters;
   };
+  // Three pixels of 2 and three of 3 in the same pattern, and a pixel of
+  // each colour elsewhere: each colour's single pixel and line share a "|c",
+  // so the two lines pay for their "|=".
+  std::vector<std::string> sharedPattern(12, std::string(40, '1'));
+  for (const std::size_t x : {0, 3, 6}) {
+    sharedPattern[0][x] = '2';
+    sharedPattern[4][x] = '3';
+  }
+  sharedPattern[8][30] = '2';
+  sharedPattern[11][20] = '3';
   const Case cases[] = {
       {"a bar that later bars leave one pixel of its own becomes that pixel",
        {"21123", "22233", "12121"},
-       {"|S0101", "|B00000402", "|S0103", "|B03000401", "|S0102", "|B00010201", "|c02", "|X0000",
-        "|X0300", "|X0102", "|X0302", "|=00000001"}},
+       86},
       // A corner of the 70 x 46 rose.
       {"a layer's bars are chosen from the covers of every orientation",
        {"A777887888888", "AAA8788889889", "AAA7887878999", "8777978877A99", "9767777776779",
         "9A777777777A7", "9777777777777", "8777767776777", "7777677966778", "7777767777788",
         "8777666778888"},
-       {"|S0108",     "|B00000C0A", "|S0107",     "|B00000300", "|B0103050A", "|B08030C07",
-        "|B0104080A", "|B00080A09", "|S0109",     "|B0C010C04", "|B0A020C03", "|B00040006",
-        "|S0106",     "|B09070908", "|B040A060A", "|S010A",     "|B00010202", "|c06",
-        "|X0204",     "|X0904",     "|X0507",     "|X0408",     "|X0808",     "|X0509",
-        "|c07",       "|X0600",     "|X0401",     "|X0302",     "|X0602",     "|X0802",
-        "|X0B08",     "|c09",       "|X0901",     "|X0403",     "|X0708",     "|c0A",
-        "|X0000",     "|X0A03",     "|X0105",     "|X0B05",     "|=00000001"}},
-      {"a layer moves past two others",
-       {"1424", "2131", "3424", "1444"},
-       {"|S0101", "|B00000303", "|S0104", "|B01000300", "|B01020303", "|c02", "|X0200", "|X0001",
-        "|X0202", "|c03", "|X0201", "|X0002", "|=00000001"}},
+       290},
+      {"a layer moves past two others", {"1424", "2131", "3424", "1444"}, 90},
+      {"single pixels' lines share their colour changes", sharedPattern, 76},
   };
-  for (const Case& c : cases) EXPECT_EQ(Cover(c.rows), c.texts) << c.step;
-
-  // Three pixels of 2 and three of 3 in the same pattern, and a pixel of
-  // each colour elsewhere: each colour's single pixel and line share a "|c",
-  // so the two lines pay for their "|=".
-  std::vector<std::string> rows(12, std::string(40, '1'));
-  for (const std::size_t x : {0, 3, 6}) {
-    rows[0][x] = '2';
-    rows[4][x] = '3';
+  for (const Case& c : cases) {
+    const Texts texts = Cover(c.rows);
+    std::size_t characters = 0;
+    for (const std::string& text : texts) characters += text.size();
+    EXPECT_LE(characters, c.mostCharacters) << c.step;
+    EXPECT_TRUE(Repaints(c.rows, texts)) << c.step;
   }
-  rows[8][30] = '2';
-  rows[11][20] = '3';
-  EXPECT_EQ(Cover(rows), (Texts{"|S0101", "|B0000130B", "|c02", "|X0U08", "|=04002101",
-                                "|L00000600", "|c03", "|X0K0B", "|L00040604", "|=00000001"}));
 }
 
 // A disc of 1 that takes more of the picture than the 9 it stands on. As the
@@ -243,6 +277,87 @@ TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   EXPECT_FALSE(sink.texts.empty());
   EXPECT_EQ(testing::Snapshot(surface), before);
 }
+
+// The bytes of the whole file the program writes with this scan type: the
+// opening commands, the encoder's own opening, its texts and the closing.
+std::size_t FileBytes(ScanType scanType, const std::vector<std::string>& rows,
+                      std::int16_t lineLength, const std::string& path) {
+  platform::GraphicsSurface surface = OpenTestSurface();
+  DrawRows(surface, rows);
+  rip::SaveObject file;
+  if (!file.Create(path, lineLength)) return 0;
+  file.WriteText("|*");
+  file.WriteText("|1K");
+  SaveObjectSink sink(file);
+  WriteEncoderOpening(scanType, sink);
+  ColourCounts counts{};
+  EncodeJob job{surface,
+                static_cast<std::uint16_t>(rows[0].size()),
+                static_cast<std::uint16_t>(rows.size()),
+                0,
+                0,
+                sink,
+                counts};
+  RunEncoder(scanType, job);
+  for (int i = 0; i < 3; ++i) file.WriteText("|#");
+  file.Close();
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
+
+// Random small pictures of a few colours, as pixels or as runs along rows
+// (where the row lines of scan types 2 and 3 do best).
+struct RandomPictures {
+  const char* name;
+  int width, height, colours;
+  bool rowRuns;
+  int count;
+};
+
+class SmallestNeverLarger : public ::testing::TestWithParam<RandomPictures> {};
+
+TEST_P(SmallestNeverLarger, ThanAnyScanType) {
+  const RandomPictures& c = GetParam();
+  std::string dir = std::string(::testing::TempDir()) + "/small-larger-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/out.rip";
+  std::mt19937 random(static_cast<unsigned>(c.width * 1000 + c.height));
+  for (int round = 0; round < c.count; ++round) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.height; ++y) {
+      std::string& row = rows.emplace_back();
+      while (static_cast<int>(row.size()) < c.width) {
+        const char colour = "0123456789ABCDEF"[random() % static_cast<unsigned>(c.colours)];
+        const auto run = c.rowRuns ? 1 + random() % 12 : 1;
+        row.append(std::min<std::size_t>(run, static_cast<std::size_t>(c.width) - row.size()),
+                   colour);
+      }
+    }
+    for (const std::int16_t lineLength : {std::int16_t{72}, std::int16_t{20}}) {
+      const std::size_t small = FileBytes(ScanType::kSmallest, rows, lineLength, path);
+      for (const ScanType scan : {ScanType::kRectangles, ScanType::kRowLines,
+                                  ScanType::kBackgroundLines, ScanType::kQuadrants}) {
+        EXPECT_LE(small, FileBytes(scan, rows, lineLength, path))
+            << "scan type " << static_cast<int>(scan) << ", line length " << lineLength
+            << ", picture " << round;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallCover, SmallestNeverLarger,
+                         ::testing::Values(RandomPictures{"wide_strips", 88, 3, 3, true, 40},
+                                           RandomPictures{"one_row", 120, 1, 4, true, 30},
+                                           RandomPictures{"one_column", 1, 40, 3, false, 20},
+                                           RandomPictures{"noise", 17, 11, 16, false, 20},
+                                           RandomPictures{"two_colours", 31, 9, 2, false, 30},
+                                           RandomPictures{"runs", 45, 14, 6, true, 30},
+                                           RandomPictures{"a_pixel", 1, 1, 16, false, 10}),
+                         [](const ::testing::TestParamInfo<RandomPictures>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace mosslet::encoders
