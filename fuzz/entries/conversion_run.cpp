@@ -6,14 +6,16 @@
 //   1  the screen: 0 default, 1 "/M2", 2 "/M3"
 //   2  the scan type, "/S<n>" with n from 1 to 4 (1 is no switch at all)
 //   3  flags: bit 0 "/PAL", bit 1 an existing output file, bit 2 the
-//      numbers in "$" hexadecimal, bit 3 switches in lower case
+//      numbers in "$" hexadecimal, bit 3 switches in lower case, bit 4
+//      "/SMALL" after the scan type
 //   4  line length, 6 x offset, 8 y offset: 16-bit, signed
 //
 // Beyond "no crash": the run ends with 0 or 1; a failed run leaves an existing
 // output as it was and no new file; a successful one leaves a RIP file that
 // reads as "|*", "|1K", ..., three "|#", and no temporary file. When every number fits its field,
 // the file replays without a fault, and with no offsets the replayed screen shows, over the
-// picture's extent, exactly the pixels that the reader draws.
+// picture's extent, exactly the pixels that the reader draws. A "/SMALL" file shows them
+// after an earlier scene of other styles too, and colour 0 everywhere else.
 
 #include <algorithm>
 #include <cstdio>
@@ -71,8 +73,15 @@ constexpr Screen kScreens[] = {
 };
 constexpr const char* kScreenSwitches[] = {nullptr, "/M2", "/M3"};
 
+/// A scene before ours: dotted user lines, a user fill pattern in colour 12,
+/// drawing colour 14.
+constexpr std::string_view kEarlierScene =
+    "!|=040XPM01|s2D4Q2D4Q2D4Q2D4Q0C|c0E|B00000909|L00050905\r\n";
+
+/// The replayed screen against the reader's picture over its extent, and,
+/// when `restBlank`, colour 0 over the rest of the screen.
 void CompareWithReader(const std::string& picturePath, const Screen& screen,
-                       const platform::GraphicsSurface& replayed) {
+                       const platform::GraphicsSurface& replayed, bool restBlank) {
   // Only the classic readers draw in process here; a cursor is none of theirs.
   const formats::PictureFormat format = formats::ReaderFormat(picturePath);
   if (format != formats::PictureFormat::kBmp && format != formats::PictureFormat::kPcx &&
@@ -93,6 +102,13 @@ void CompareWithReader(const std::string& picturePath, const Screen& screen,
         FuzzFailure("the replayed RIP file shows another picture than the reader drew");
     }
   }
+  if (!restBlank) return;
+  for (int y = 0; y < replayed.Height(); ++y) {
+    const std::uint8_t* got = replayed.Row(y);
+    for (int x = y < height ? width : 0; x < replayed.Width(); ++x) {
+      if (got[x] != 0) FuzzFailure("the /SMALL file paints outside the picture");
+    }
+  }
 }
 
 }  // namespace
@@ -110,6 +126,7 @@ int FuzzConversionRun(const std::uint8_t* data, std::size_t size) {
   const bool existing = (flags & 2) != 0;
   const bool hexadecimal = (flags & 4) != 0;
   const bool lowerCase = (flags & 8) != 0;
+  const bool smallest = (flags & 16) != 0;
 
   std::string pictureName = "picture";
   pictureName += extension;
@@ -125,6 +142,7 @@ int FuzzConversionRun(const std::uint8_t* data, std::size_t size) {
   if (kScreenSwitches[screenIndex] != nullptr)
     argText.push_back(Switch(kScreenSwitches[screenIndex], lowerCase));
   if (scanType != 1) argText.push_back(Switch("/S" + std::to_string(scanType), lowerCase));
+  if (smallest) argText.push_back(Switch("/SMALL", lowerCase));
   if (palette) argText.push_back(Switch("/PAL", lowerCase));
   argText.push_back(Switch("/LINE=" + NumberText(lineLength, hexadecimal), lowerCase));
   argText.push_back(Switch("/XOFF=" + NumberText(xOffset, hexadecimal), lowerCase));
@@ -167,7 +185,14 @@ int FuzzConversionRun(const std::uint8_t* data, std::size_t size) {
   replay::Replayer replayer(screen.replayMode);
   const replay::ReplayStatus status = replayer.ReplayFile(file);
   FuzzCheck(status.Ok(), "the converter's RIP file does not replay");
-  if (xOffset == 0 && yOffset == 0) CompareWithReader(picturePath, screen, replayer.Surface());
+  if (xOffset != 0 || yOffset != 0) return 0;
+  CompareWithReader(picturePath, screen, replayer.Surface(), smallest);
+  if (smallest) {
+    replay::Replayer afterScene(screen.replayMode);
+    FuzzCheck(afterScene.ReplayFile(kEarlierScene).Ok(), "the earlier scene does not replay");
+    FuzzCheck(afterScene.ReplayFile(file).Ok(), "the /SMALL file does not replay after a scene");
+    CompareWithReader(picturePath, screen, afterScene.Surface(), true);
+  }
   return 0;
 }
 
