@@ -23,6 +23,8 @@ struct ConversionSettings {
   bool mapColours = false;       // "/MAP": BMP, PCX and icons in full colour, mapped like PNG
   std::size_t budgetBytes = 0;   // "/BUDGET=n": the most bytes the file may have
   std::string budgetRefusal;     // why a "/BUDGET=" value was refused; empty when none was
+  encoders::Terminals terminals = encoders::Terminals::kAll;  // "/TERM=": what /SMALL may use
+  std::string refusedTerminals;  // the last "/TERM=" of an unknown value, as typed
 };
 
 }  // namespace mosslet::driver

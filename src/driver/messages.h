@@ -40,6 +40,7 @@ inline constexpr std::string_view kSwitchesText =
     "  /S4       scan type 4: background bar, then the largest bars quadrant by quadrant\n"
     "  /SMALL    the smallest file that repaints the picture exactly\n"
     "  /BUDGET=n the best-looking file of at most n bytes (decimal, at least 2000)\n"
+    "  /TERM=t   /SMALL for these terminals: ALL (default) or RIPTERM (RIPterm 1.54's shapes)\n"
     "  /PAL      write the picture's own colours as a set-palette command\n"
     "  /LINE=n   RIP line length (default 72; a bad number or one below 20 gives 72)\n"
     "  /XOFF=n   add n to every x written (decimal, or $ and hexadecimal)\n"

@@ -127,6 +127,16 @@ ConversionSettings ParseOptions(std::span<const std::string_view> args,
       const auto number = ParseSwitchNumber(value);
       const std::int16_t length = number ? Low16(*number) : std::int16_t{0};
       settings.lineLength = (number && length >= 20) ? length : std::int16_t{72};
+    } else if (head == "/TERM=") {
+      if (value == "ALL") {
+        settings.terminals = encoders::Terminals::kAll;
+        settings.refusedTerminals.clear();
+      } else if (value == "RIPTERM") {
+        settings.terminals = encoders::Terminals::kRipterm;
+        settings.refusedTerminals.clear();
+      } else {
+        settings.refusedTerminals = std::string(args[i]);
+      }
     } else if (head == "/XOFF=") {
       const auto number = ParseSwitchNumber(value);
       settings.xOffset = number ? Low16(*number) : std::int16_t{0};

@@ -126,6 +126,11 @@ int RunConversion(std::span<const std::string_view> args) {
     return kExitFailure;
   }
   const bool budget = settings.scanType == encoders::ScanType::kBudget;
+  if (!settings.refusedTerminals.empty()) {
+    PrintReason(settings.refusedTerminals +
+                ": unknown terminals; /TERM=RIPTERM or /TERM=ALL (the default)");
+    return kExitFailure;
+  }
 
   const std::string inputName(args[0]);
   const bool toStandardOutput = args[1] == kStandardStream;
@@ -219,7 +224,7 @@ int RunConversion(std::span<const std::string_view> args) {
                                       settings.writePalette};
     budgetFileBytes = encoders::ScanBudget(request).bytes;
   } else if (width > 0 && height > 0) {
-    encoders::RunEncoder(settings.scanType, job);
+    encoders::RunEncoder(settings.scanType, job, settings.terminals);
   }
 
   for (int i = 0; i < 3; ++i) saveObject.WriteText(rip::CommandPrefix(rip::CommandKind::kNoMore));

@@ -10,7 +10,7 @@ void WriteEncoderOpening(ScanType scanType, CommandSink& sink) {
   }
 }
 
-void RunEncoder(ScanType scanType, EncodeJob& job) {
+void RunEncoder(ScanType scanType, EncodeJob& job, Terminals terminals) {
   switch (scanType) {
     case ScanType::kRowLines:
       ScanRowLines(job);
@@ -22,7 +22,7 @@ void RunEncoder(ScanType scanType, EncodeJob& job) {
       ScanQuadrants(job);
       break;
     case ScanType::kSmallest:
-      ScanSmallest(job);
+      ScanSmallest(job, terminals);
       break;
     case ScanType::kRectangles:
     default:
@@ -30,5 +30,7 @@ void RunEncoder(ScanType scanType, EncodeJob& job) {
       break;
   }
 }
+
+void RunEncoder(ScanType scanType, EncodeJob& job) { RunEncoder(scanType, job, Terminals::kAll); }
 
 }  // namespace mosslet::encoders

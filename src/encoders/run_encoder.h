@@ -13,7 +13,11 @@ namespace mosslet::encoders {
 void WriteEncoderOpening(ScanType scanType, CommandSink& sink);
 
 /// kRowLines, kBackgroundLines, kQuadrants and kSmallest select those; any
-/// other value scan type 1.
+/// other value scan type 1. `terminals` tells the smallest-file encoder what
+/// it may use; the scan types draw alike everywhere.
+void RunEncoder(ScanType scanType, EncodeJob& job, Terminals terminals);
+
+/// The same for every terminal (Terminals::kAll).
 void RunEncoder(ScanType scanType, EncodeJob& job);
 
 }  // namespace mosslet::encoders

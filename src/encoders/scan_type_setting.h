@@ -18,4 +18,10 @@ enum class ScanType : std::int16_t {
   kBudget = 200,    ///< "/BUDGET=n": the best-looking file of at most n bytes
 };
 
+/// The terminals a file is written for ("/TERM="): what "/SMALL" may use.
+enum class Terminals : std::uint8_t {
+  kAll,      ///< "ALL": only commands that every terminal draws alike
+  kRipterm,  ///< "RIPTERM": RIPterm 1.54 and the terminals that draw as it does
+};
+
 }  // namespace mosslet::encoders

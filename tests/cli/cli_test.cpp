@@ -107,6 +107,38 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{{"/S3"},
                    "!|*|1K|=00000001|S0101|B00000301|c00|L02000300|X0201|c02|X0301|#|#|#"}));
 
+// The terminals decide only what /SMALL may draw with.
+TEST_F(Cli, TerminalsChangeNothingForTheScanTypes) {
+  std::vector<std::vector<std::uint8_t>> shapes(12, std::vector<std::uint8_t>(20));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x)
+      shapes[y][x] = static_cast<std::uint8_t>((x - 9) * (x - 9) + (y - 6) * (y - 6) < 30 ? 4
+                                               : x > y                                    ? 1
+                                                                                          : 0);
+  const std::string pic = Picture(shapes);
+  for (const std::vector<std::string>& scan :
+       {std::vector<std::string>{}, {"/S2"}, {"/S3"}, {"/S4"}, {"/S2", "/PAL"}}) {
+    const std::string plain = Convert(pic, scan);
+    for (const std::string terminals : {"/TERM=RIPTERM", "/TERM=ALL", "/term=ripterm"}) {
+      std::vector<std::string> switches = scan;
+      switches.push_back(terminals);
+      EXPECT_EQ(Convert(pic, switches), plain) << terminals;
+    }
+  }
+}
+
+TEST_F(Cli, UnknownTerminalsAreRefusedWithAReason) {
+  const std::string pic = Picture(kSmall);
+  WriteFileBytes(Path("old.rip"), "kept");
+  for (const std::string terminals : {"/TERM=SYNCTERM", "/TERM=", "/term=all2"}) {
+    const ProgramResult r = RunProgram(kMosslet, {pic, Path("old.rip"), "/SMALL", terminals});
+    EXPECT_EQ(r.exitCode, 1) << terminals;
+    EXPECT_EQ(r.output, "") << terminals;
+    EXPECT_NE(r.errors.find(terminals + ": unknown terminals"), std::string::npos) << r.errors;
+    EXPECT_EQ(ReadFileBytes(Path("old.rip")), "kept");
+  }
+}
+
 TEST_F(Cli, LastModeSwitchWins) {
   const std::string tall = Picture(Flat(1, 300, 5));
   EXPECT_EQ(Convert(tall, {}), "!|*|1K|S0105|B0000008B|#|#|#");

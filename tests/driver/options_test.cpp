@@ -13,6 +13,7 @@ namespace mosslet::driver {
 namespace {
 
 using encoders::ScanType;
+using encoders::Terminals;
 
 ConversionSettings Parse(std::vector<std::string_view> switches) {
   std::vector<std::string_view> args = {"in.pcx", "out.rip"};
@@ -165,6 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
                       // A refused value is refused whatever follows it.
                       BudgetCase{{"/BUDGET=10", "/BUDGET=9000"}, ScanType::kBudget, 9000, true},
                       BudgetCase{{"/BUDGET"}, ScanType::kRectangles, 0, false}));  // not the switch
+
+TEST(ParseOptions, TerminalsAreAllUnlessRiptermAndAnUnknownValueIsKept) {
+  struct Case {
+    std::vector<std::string_view> switches;
+    Terminals terminals;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{}, Terminals::kAll, ""},
+      {{"/TERM=RIPTERM"}, Terminals::kRipterm, ""},
+      {{"/term=ripterm"}, Terminals::kRipterm, ""},
+      {{"/TERM=RIPTERM", "/TERM=ALL"}, Terminals::kAll, ""},
+      {{"/TERM=ALL", "/TERM=RIPTERM"}, Terminals::kRipterm, ""},
+      {{"/TERM=SYNCTERM"}, Terminals::kAll, "/TERM=SYNCTERM"},
+      {{"/TERM="}, Terminals::kAll, "/TERM="},
+      {{"/TERM=RIPTERM", "/Term=ripterm2"}, Terminals::kRipterm, "/Term=ripterm2"},
+      // The last one of the kind wins, a good value after a bad one too.
+      {{"/TERM=X", "/TERM=RIPTERM"}, Terminals::kRipterm, ""},
+      {{"/TERM"}, Terminals::kAll, ""},  // not the switch
+  };
+  for (const Case& c : cases) {
+    const ConversionSettings s = Parse(c.switches);
+    const std::string name = c.switches.empty() ? "none" : std::string(c.switches.back());
+    EXPECT_EQ(s.terminals, c.terminals) << name;
+    EXPECT_EQ(s.refusedTerminals, c.refused) << name;
+  }
+}
 
 TEST(ParseOptions, FirstTwoArgumentsAreNeverSwitches) {
   const std::vector<std::string_view> args = {"/PAL", "/S4"};

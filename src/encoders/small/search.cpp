@@ -244,11 +244,12 @@ void ScanSmallest(EncodeJob& job, rip::detail::LineState line) {
   best.ForEach([&](std::string_view text) { job.sink.WriteText(text); });
 }
 
-void ScanSmallest(EncodeJob& job) {
+void ScanSmallest(EncodeJob& job, Terminals terminals) {
   rip::detail::LineState line;
   if (const rip::SaveObject* file = job.sink.DirectFile()) {
     line = {file->LineLength(), file->Column()};
   }
+  (void)terminals;  // every terminal's commands for now
   ScanSmallest(job, line);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "encoders/scan_encoders.h"
+#include "encoders/scan_type_setting.h"
 #include "rip/layout_meter.h"
 
 namespace mosslet::encoders {
@@ -23,8 +24,9 @@ namespace mosslet::encoders {
 void ScanSmallest(EncodeJob& job, rip::detail::LineState line);
 
 /// The same, weighed from where the job's RIP file stands; a sink that is not
-/// a RIP file is weighed as a new file of line length 72.
-void ScanSmallest(EncodeJob& job);
+/// a RIP file is weighed as a new file of line length 72. For `kRipterm` the
+/// cover may also draw shapes that RIPterm 1.54 draws exactly as predicted.
+void ScanSmallest(EncodeJob& job, Terminals terminals = Terminals::kAll);
 
 namespace detail {
 
