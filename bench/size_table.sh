@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# File sizes of the four scan types and of /SMALL on the benchmark pictures
-# and the shared fixture pictures, the ratio of /SMALL to the smallest of the
-# four, the display time of the /SMALL file at 2,400, 14,400 and 33,600 bit/s
-# (bytes x 10 / bit rate: a start bit, 8 data bits and a stop bit a byte),
-# and for the benchmark pictures the time of a /SMALL run beside the floor
-# (reading the picture and writing as many bytes) and its peak memory.
+# File sizes of the four scan types, of /SMALL and of /SMALL /TERM=RIPTERM on
+# the benchmark pictures and the shared fixture pictures, the ratio of each
+# /SMALL file to the smallest of the four, the display time of the /SMALL
+# and the /TERM=RIPTERM file at 2,400, 14,400 and 33,600 bit/s (bytes x 10 /
+# bit rate: a start bit, 8 data bits and a stop bit a byte), and for the
+# benchmark pictures the time of a /SMALL and a /TERM=RIPTERM run beside the
+# floor (reading the picture and writing as many bytes) and their peak memory.
 # Prints a Markdown table.
 #
 #   bench/size_table.sh [> bench/SIZES.md]
@@ -55,25 +56,36 @@ row() {
   "$mosslet" "$picture" "$out" "$@" /SMALL > /dev/null
   local small
   small=$(stat -c %s "$out")
-  local ms="" floor="" times="" peak=""
+  local term=$work/out-ripterm.rip
+  "$mosslet" "$picture" "$term" "$@" /SMALL /TERM=RIPTERM > /dev/null
+  local ripterm
+  ripterm=$(stat -c %s "$term")
+  local ms="" floor="" times="" peak="" rms="" rtimes="" rpeak=""
   if [ "$timed" = 1 ]; then
     ms=$("$bench/bench_time" "$runs" "$mosslet" "$picture" "$out" "$@" /SMALL | cut -d' ' -f1)
     floor=$("$bench/bench_time" "$runs" "$bench/bench_floor" "$picture" "$work/floor.out" "$small" |
       cut -d' ' -f1)
     times=$(awk -v a="$ms" -v b="$floor" 'BEGIN {printf "%.1f", a / b}')
     peak=$(awk -v k="$(peak_kb "$mosslet" "$picture" "$out" "$@" /SMALL)" 'BEGIN {printf "%.1f", k / 1024}')
+    rms=$("$bench/bench_time" "$runs" "$mosslet" "$picture" "$term" "$@" /SMALL /TERM=RIPTERM |
+      cut -d' ' -f1)
+    rtimes=$(awk -v a="$rms" -v b="$floor" 'BEGIN {printf "%.1f", a / b}')
+    rpeak=$(awk -v k="$(peak_kb "$mosslet" "$picture" "$term" "$@" /SMALL /TERM=RIPTERM)" \
+      'BEGIN {printf "%.1f", k / 1024}')
   fi
   awk -v name="$name" -v s1="${sizes[0]}" -v s2="${sizes[1]}" -v s3="${sizes[2]}" \
     -v s4="${sizes[3]}" -v small="$small" -v best="$best" -v ms="$ms" -v floor="$floor" \
-    -v times="$times" -v peak="$peak" 'BEGIN {
-      printf "| %s | %d | %d | %d | %d | %d | %.3f | %.1f | %.1f | %.1f | %s | %s | %s | %s |\n",
+    -v times="$times" -v peak="$peak" -v rip="$ripterm" -v rms="$rms" -v rtimes="$rtimes" \
+    -v rpeak="$rpeak" 'BEGIN {
+      printf "| %s | %d | %d | %d | %d | %d | %.3f | %.1f | %.1f | %.1f | %d | %.3f | %.1f | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s |\n",
         name, s1, s2, s3, s4, small, small / best, small * 10 / 2400, small * 10 / 14400,
-        small * 10 / 33600, ms, floor, times, peak
+        small * 10 / 33600, rip, rip / best, rip * 10 / 2400, rip * 10 / 14400,
+        rip * 10 / 33600, ms, floor, times, peak, rms, rtimes, rpeak
     }'
 }
 
-echo "| picture | scan 1 | scan 2 | scan 3 | scan 4 | /SMALL | /SMALL / best | s at 2400 | s at 14400 | s at 33600 | /SMALL ms | floor ms | x floor | peak MB |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| picture | scan 1 | scan 2 | scan 3 | scan 4 | /SMALL | /SMALL / best | s at 2400 | s at 14400 | s at 33600 | /TERM=RIPTERM | RIPTERM / best | s at 2400 | s at 14400 | s at 33600 | /SMALL ms | floor ms | x floor | peak MB | RIPTERM ms | x floor | peak MB |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for picture in "$work"/*.bmp; do
   name=$(basename "$picture" .bmp)
   screen=()
@@ -94,4 +106,4 @@ EOF
   row "fixture $file" "$fixtures/$file" 0 "${screen[@]}"
 done
 echo
-echo "Bytes of whole files (\`mosslet IN OUT [/M3] [/S2|/S3|/S4|/SMALL]\`, /M3 for pictures taller than 350 rows); best: the smallest of scan types 1-4; display time of the /SMALL file at 10 bits a byte. /SMALL ms: best of $runs whole runs; floor: best of $runs runs of a program that reads the picture and writes as many bytes; peak MB: the /SMALL run's peak resident size."
+echo "Bytes of whole files (\`mosslet IN OUT [/M3] [/S2|/S3|/S4|/SMALL [/TERM=RIPTERM]]\`, /M3 for pictures taller than 350 rows); best: the smallest of scan types 1-4; display times of the /SMALL and the /TERM=RIPTERM file at 10 bits a byte. ms: best of $runs whole runs; floor: best of $runs runs of a program that reads the picture and writes as many bytes; peak MB: the run's peak resident size."

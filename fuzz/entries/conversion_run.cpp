@@ -7,7 +7,7 @@
 //   2  the scan type, "/S<n>" with n from 1 to 4 (1 is no switch at all)
 //   3  flags: bit 0 "/PAL", bit 1 an existing output file, bit 2 the
 //      numbers in "$" hexadecimal, bit 3 switches in lower case, bit 4
-//      "/SMALL" after the scan type
+//      "/SMALL" after the scan type, bit 5 "/TERM=RIPTERM"
 //   4  line length, 6 x offset, 8 y offset: 16-bit, signed
 //
 // Beyond "no crash": the run ends with 0 or 1; a failed run leaves an existing
@@ -127,6 +127,7 @@ int FuzzConversionRun(const std::uint8_t* data, std::size_t size) {
   const bool hexadecimal = (flags & 4) != 0;
   const bool lowerCase = (flags & 8) != 0;
   const bool smallest = (flags & 16) != 0;
+  const bool ripterm = (flags & 32) != 0;
 
   std::string pictureName = "picture";
   pictureName += extension;
@@ -143,6 +144,7 @@ int FuzzConversionRun(const std::uint8_t* data, std::size_t size) {
     argText.push_back(Switch(kScreenSwitches[screenIndex], lowerCase));
   if (scanType != 1) argText.push_back(Switch("/S" + std::to_string(scanType), lowerCase));
   if (smallest) argText.push_back(Switch("/SMALL", lowerCase));
+  if (ripterm) argText.push_back(Switch("/TERM=RIPTERM", lowerCase));
   if (palette) argText.push_back(Switch("/PAL", lowerCase));
   argText.push_back(Switch("/LINE=" + NumberText(lineLength, hexadecimal), lowerCase));
   argText.push_back(Switch("/XOFF=" + NumberText(xOffset, hexadecimal), lowerCase));

@@ -62,7 +62,8 @@ const Layout kLayouts[] = {
 enum class Opening { kFirst, kLast, kNone };
 
 std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layout,
-                    const fs::path& path, Opening opening = Opening::kFirst) {
+                    const fs::path& path, Opening opening = Opening::kFirst,
+                    encoders::Terminals terminals = encoders::Terminals::kAll) {
   rip::SaveObject file;
   if (!file.Create(path.string(), layout.lineLength)) {
     ADD_FAILURE() << "cannot create " << path;
@@ -78,7 +79,7 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
   encoders::ColourCounts counts{};
   encoders::EncodeJob job{surface,        loaded.width, loaded.height, layout.xOffset,
                           layout.yOffset, sink,         counts};
-  encoders::RunEncoder(scanType, job);
+  encoders::RunEncoder(scanType, job, terminals);
   for (int k = 0; k < 3; ++k) file.WriteText("|#");
   file.Close();
   return ReadAll(path);
@@ -103,6 +104,17 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
                  (layout.withPalette ? " /PAL" : "") + " offsets " +
                  std::to_string(layout.xOffset) + "," + std::to_string(layout.yOffset));
     const std::string small = Convert(loaded, ScanType::kSmallest, layout, dir / "small.rip");
+    // For RIPterm 1.54 the file may draw shapes that only rip2png's replay
+    // below knows; it is never larger than the file for every terminal. A
+    // second search of its own: on the layouts of a line of 72 without
+    // offsets and one of 21 with offsets and a palette.
+    const bool forRipterm = layout.lineLength == 72 ? layout.xOffset == 0 && !layout.withPalette
+                                                    : layout.lineLength == 21;
+    const std::string ripterm =
+        forRipterm ? Convert(loaded, ScanType::kSmallest, layout, dir / "ripterm.rip",
+                             Opening::kFirst, encoders::Terminals::kRipterm)
+                   : small;
+    EXPECT_LE(ripterm.size(), small.size());
     bool isScanFile = false;
     for (const ScanType scan : {ScanType::kRectangles, ScanType::kRowLines,
                                 ScanType::kBackgroundLines, ScanType::kQuadrants}) {
@@ -125,19 +137,23 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
       EXPECT_TRUE(ShowsPicture(model, expected, layout, !isScanFile))
           << (afterScene ? "after a scene" : "") << (isScanFile ? " (a scan type's file)" : "");
 
-      // rip2png's replay must agree, drawing every command.
-      replay::Replayer replayer(screen.mode);
-      if (afterScene) {
-        ASSERT_TRUE(replayer.ReplayFile(kEarlierScene).Ok());
+      // rip2png's replay must agree, drawing every command, and show the
+      // /TERM=RIPTERM file alike.
+      for (const std::string* file : {&small, &ripterm}) {
+        const char* const which = file == &small ? "rip2png" : "rip2png, /TERM=RIPTERM";
+        replay::Replayer replayer(screen.mode);
+        if (afterScene) {
+          ASSERT_TRUE(replayer.ReplayFile(kEarlierScene).Ok());
+        }
+        const replay::ReplayStatus status = replayer.ReplayFile(*file);
+        ASSERT_TRUE(status.Ok()) << which << ": " << status.message;
+        EXPECT_TRUE(replayer.SkippedCounts().empty()) << which << " skipped commands";
+        EXPECT_TRUE(ShowsPixelsAt(ReplayedScreen{replayer.Surface()}, expected, layout.xOffset,
+                                  layout.yOffset))
+            << which << (afterScene ? " after a scene" : "");
+        const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
+        EXPECT_EQ(replayer.EgaPalette(), palette) << which;
       }
-      const replay::ReplayStatus status = replayer.ReplayFile(small);
-      ASSERT_TRUE(status.Ok()) << status.message;
-      EXPECT_TRUE(replayer.SkippedCounts().empty()) << "rip2png skipped commands";
-      EXPECT_TRUE(ShowsPixelsAt(ReplayedScreen{replayer.Surface()}, expected, layout.xOffset,
-                                layout.yOffset))
-          << "rip2png" << (afterScene ? " after a scene" : "");
-      const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
-      EXPECT_EQ(replayer.EgaPalette(), palette);
     }
   }
 }
@@ -251,6 +267,16 @@ std::uint8_t Shapes(int x, int y) {
   return dx * dx + dy * dy <= 225 ? 0 : 9;
 }
 
+// Triangles of several slopes, one over another and one cut by the
+// picture's edge, and a slanted bar: the polygons of /TERM=RIPTERM.
+std::uint8_t Slanted(int x, int y) {
+  if (y >= 60 && y < 110 && x >= y - 40 && x < y + 5) return 2;
+  if (y >= 10 && y < 90 && std::abs(x - 90) <= (y - 10) / 2) return 14;
+  if (y >= 30 && y < 70 && std::abs(x - 120) * 2 <= (y - 30) * 3) return 12;
+  if (x < 70 && std::abs(y - 120) <= (70 - x) / 3) return 5;
+  return 1;
+}
+
 class SmallestStructured : public ::testing::TestWithParam<StructuredCase> {};
 
 TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
@@ -275,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                                            StructuredCase{"glyphs_to_the_edge", 640, 350, Glyphs},
                                            StructuredCase{"long_period", 301, 199, LongPeriod},
                                            StructuredCase{"shapes", 347, 241, Shapes},
+                                           StructuredCase{"slanted", 211, 151, Slanted},
                                            StructuredCase{"long_period_to_the_edge", 640, 350,
                                                           LongPeriod}));
 

@@ -16,6 +16,7 @@
 #include "encoders/small/layer_cover.h"
 #include "encoders/small/layer_order.h"
 #include "encoders/small/matches.h"
+#include "encoders/small/shapes.h"
 #include "encoders/small/shifts.h"
 #include "encoders/small/smallest.h"
 #include "encoders/small/step_canvas.h"
@@ -43,16 +44,28 @@ Picture ReadPicture(const EncodeJob& job, const Extent& extent) {
   return picture;
 }
 
+/// A cover's texts and the steps they draw.
+/// A cover's texts and the steps they draw, and the layer order and cover
+/// of the layers alone that did best.
+struct Cover {
+  TextLog texts;
+  std::vector<Step> steps;
+  std::vector<std::uint8_t> order;
+  bool thorough = false;
+  Pairing pairing;
+};
+
 /// Writes `steps` and keeps the file as the best when it is smaller than the
 /// best so far and repaints the picture.
 bool KeepIfSmaller(const Picture& picture, const std::vector<Step>& steps, const EncodeJob& job,
-                   LineState line, std::size_t& bestBytes, TextLog& best) {
+                   LineState line, std::size_t& bestBytes, Cover& best) {
   TextLog texts;
   WriteSteps(steps, job, texts);
   const std::size_t bytes = MeasureLog(texts, line);
   if (bytes >= bestBytes || !Repaints(picture, steps)) return false;
   bestBytes = bytes;
-  best.Swap(texts);
+  best.texts.Swap(texts);
+  best.steps = steps;
   return true;
 }
 
@@ -65,7 +78,7 @@ bool KeepIfSmaller(const Picture& picture, const std::vector<Step>& steps, const
 /// repeat.
 void TryShiftedPastes(const Picture& picture, const EncodeJob& job, LineState line, int screenRight,
                       int screenBottom, const std::vector<std::uint8_t>& order, bool thoroughCover,
-                      Pairing pairing, std::size_t& bestBytes, TextLog& best) {
+                      Pairing pairing, std::size_t& bestBytes, Cover& best) {
   if (bestBytes > kMostBytesToSearch) return;
   ShiftedRepeats repeats(picture, screenRight, screenBottom);
   for (const auto& [corners, sideBySide] : {std::pair{12, false}, std::pair{16, true}}) {
@@ -84,10 +97,10 @@ bool OffsetsFit(const EncodeJob& job, const Extent& extent) {
          extent.height - 1 + job.yOffset <= kLargestCoordinate;
 }
 
-/// The cover's texts, the smallest of the layer orders tried; empty when the
-/// offsets do not fit two-digit fields or a cover failed its replay.
-TextLog CoverTextsWith(const EncodeJob& job, const Extent& extent, LineState line, bool thorough) {
-  TextLog best;
+/// The cover, the smallest of the layer orders tried; empty when the offsets
+/// do not fit two-digit fields or a cover failed its replay.
+Cover CoverWith(const EncodeJob& job, const Extent& extent, LineState line, bool thorough) {
+  Cover best;
   if (!OffsetsFit(job, extent)) return best;
   const Picture picture = ReadPicture(job, extent);
   // Copies and pastes stay inside the screen as the coordinates are written.
@@ -185,6 +198,9 @@ TextLog CoverTextsWith(const EncodeJob& job, const Extent& extent, LineState lin
     TryShiftedPastes(picture, job, line, screenRight, screenBottom, bestOrder, bestThorough,
                      bestPairing, bestBytes, best);
   }
+  best.order = bestOrder;
+  best.thorough = bestThorough;
+  best.pairing = bestPairing;
   return best;
 }
 
@@ -193,14 +209,38 @@ TextLog CoverTextsWith(const EncodeJob& job, const Extent& extent, LineState lin
 /// also covers each layer in all its orientations and searches its layer
 /// order whatever its file's size. Each search's later stages follow from
 /// its first covers, so the thorough one is not always the smaller.
-TextLog CoverTexts(const EncodeJob& job, const Extent& extent, LineState line) {
+Cover CoverOf(const EncodeJob& job, const Extent& extent, LineState line) {
   constexpr std::size_t kThoroughPixels = std::size_t{1} << 17;
-  TextLog best = CoverTextsWith(job, extent, line, false);
+  Cover best = CoverWith(job, extent, line, false);
   const auto pixels =
       static_cast<std::size_t>(extent.width) * static_cast<std::size_t>(extent.height);
-  if (best.Empty() || pixels > kThoroughPixels) return best;
-  TextLog thorough = CoverTextsWith(job, extent, line, true);
-  if (!thorough.Empty() && MeasureLog(thorough, line) < MeasureLog(best, line)) best.Swap(thorough);
+  if (best.texts.Empty() || pixels > kThoroughPixels) return best;
+  Cover thorough = CoverWith(job, extent, line, true);
+  if (!thorough.texts.Empty() && MeasureLog(thorough.texts, line) < MeasureLog(best.texts, line)) {
+    std::swap(best, thorough);
+  }
+  return best;
+}
+
+/// The cover with RIPterm 1.54's shapes where they make it smaller than
+/// `bestBytes` and it replays exactly in rip2png; empty otherwise. A cover
+/// of many commands (noise, diffusion) has few straight edges to give.
+TextLog WithShapes(const EncodeJob& job, const Extent& extent, LineState line, const Cover& cover,
+                   std::size_t bestBytes) {
+  TextLog best;
+  if (cover.steps.empty() || cover.order.empty() || bestBytes > kMostBytesToSearch) return best;
+  const Picture picture = ReadPicture(job, extent);
+  // The best cover, and the cover of its layers alone, whose bars the
+  // pastes have not taken.
+  for (const std::vector<Step>& steps :
+       {cover.steps, CoverInLayers(picture, cover.order, cover.thorough, cover.pairing)}) {
+    TextLog texts;
+    WriteSteps(DrawStacksAsTrapezoids(picture, steps), job, texts);
+    const std::size_t bytes = MeasureLog(texts, line);
+    if (bytes >= bestBytes || !ReplaysExactly(texts, job, picture)) continue;
+    bestBytes = bytes;
+    best.Swap(texts);
+  }
   return best;
 }
 
@@ -208,7 +248,7 @@ TextLog CoverTexts(const EncodeJob& job, const Extent& extent, LineState line) {
 
 }  // namespace detail
 
-void ScanSmallest(EncodeJob& job, rip::detail::LineState line) {
+void ScanSmallest(EncodeJob& job, rip::detail::LineState line, Terminals terminals) {
   const detail::Extent extent = detail::UsableExtent(job);
   if (extent.Empty()) return;
 
@@ -237,9 +277,16 @@ void ScanSmallest(EncodeJob& job, rip::detail::LineState line) {
     }
   }
 
-  detail::TextLog cover = detail::CoverTexts(job, extent, line);
-  if (!cover.Empty() && (best.Empty() || detail::MeasureLog(cover, line) <= bestBytes))
-    best.Swap(cover);
+  detail::Cover cover = detail::CoverOf(job, extent, line);
+  if (!cover.texts.Empty() &&
+      (best.Empty() || detail::MeasureLog(cover.texts, line) <= bestBytes)) {
+    bestBytes = detail::MeasureLog(cover.texts, line);
+    best.Swap(cover.texts);
+  }
+  if (terminals == Terminals::kRipterm) {
+    detail::TextLog shapes = detail::WithShapes(job, extent, line, cover, bestBytes);
+    if (!shapes.Empty()) best.Swap(shapes);
+  }
 
   best.ForEach([&](std::string_view text) { job.sink.WriteText(text); });
 }
@@ -249,15 +296,14 @@ void ScanSmallest(EncodeJob& job, Terminals terminals) {
   if (const rip::SaveObject* file = job.sink.DirectFile()) {
     line = {file->LineLength(), file->Column()};
   }
-  (void)terminals;  // every terminal's commands for now
-  ScanSmallest(job, line);
+  ScanSmallest(job, line, terminals);
 }
 
 std::vector<std::string> detail::SmallestCoverTexts(const EncodeJob& job) {
   std::vector<std::string> texts;
   const detail::Extent extent = detail::UsableExtent(job);
   if (extent.Empty()) return texts;
-  detail::CoverTexts(job, extent, detail::LineState{}).ForEach([&](std::string_view text) {
+  detail::CoverOf(job, extent, detail::LineState{}).texts.ForEach([&](std::string_view text) {
     texts.emplace_back(text);
   });
   return texts;

@@ -21,7 +21,8 @@ namespace mosslet::encoders {
 /// job's sink. `line` is where the RIP writer stands when the first text
 /// arrives; sizes are weighed from there to the end of the three "|#" that
 /// the run writes after the encoder. Leaves the surface as it found it.
-void ScanSmallest(EncodeJob& job, rip::detail::LineState line);
+void ScanSmallest(EncodeJob& job, rip::detail::LineState line,
+                  Terminals terminals = Terminals::kAll);
 
 /// The same, weighed from where the job's RIP file stands; a sink that is not
 /// a RIP file is weighed as a new file of line length 72. For `kRipterm` the

@@ -16,10 +16,20 @@ std::size_t MeasureLog(const TextLog& log, LineState line) {
   return meter.Bytes();
 }
 
+void WriteTrapezoid(const Step& trapezoid, CommandSink& out, int xOffset, int yOffset) {
+  Corner corners[4];
+  const int n = TrapezoidCorners(trapezoid, corners);
+  CommandBuilder polygon("|p");
+  polygon.Number(n);
+  for (int i = 0; i < n; ++i) polygon.Number(corners[i].x + xOffset).Number(corners[i].y + yOffset);
+  polygon.SendTo(out);
+}
+
 void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSink& out) {
   int fillColour = -1;  // solid fill in this colour once set
   int drawColour = -1;
-  int linePattern = -1;  // the user line pattern once set
+  int linePattern = -1;     // the user line pattern once set
+  bool solidLines = false;  // solid lines of thickness 1 once set
   const auto xAt = [&](int x) { return static_cast<std::int32_t>(x + job.xOffset); };
   const auto yAt = [&](int y) { return static_cast<std::int32_t>(y + job.yOffset); };
   const auto two = [](std::string& text, std::int32_t value) {
@@ -49,6 +59,7 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
       }
       if (linePattern != step.pattern) {
         linePattern = step.pattern;
+        solidLines = false;
         // Style 4, the user pattern, thickness 1.
         std::string text("|=04");
         char digits[8];
@@ -64,6 +75,25 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
           .Number(xAt(step.x1))
           .Number(yAt(step.y1))
           .SendTo(out);
+      continue;
+    }
+    if (step.kind == Step::Kind::kTrapezoid) {
+      // Filled in the fill colour, outlined in the drawing colour with
+      // solid thin lines.
+      if (fillColour != step.colour) {
+        fillColour = step.colour;
+        CommandBuilder("|S").Number(1).Number(step.colour).SendTo(out);
+      }
+      if (drawColour != step.colour) {
+        drawColour = step.colour;
+        CommandBuilder("|c").Number(step.colour).SendTo(out);
+      }
+      if (!solidLines) {
+        solidLines = true;
+        linePattern = -1;
+        CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+      }
+      WriteTrapezoid(step, out, job.xOffset, job.yOffset);
       continue;
     }
     if (step.kind == Step::Kind::kBar) {
@@ -86,7 +116,7 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
     }
   }
   // The next scene starts from solid lines of thickness 1 and a solid fill.
-  CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+  if (!solidLines) CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
   if (fillColour < 0) CommandBuilder("|S").Number(1).Number(15).SendTo(out);
 }
 

@@ -68,4 +68,8 @@ class TextLog final : public CommandSink {
 /// of the state an earlier scene left.
 void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSink& out);
 
+/// The filled polygon of a trapezoid, its offsets added; its styles are the
+/// caller's to set.
+void WriteTrapezoid(const Step& trapezoid, CommandSink& out, int xOffset = 0, int yOffset = 0);
+
 }  // namespace mosslet::encoders::detail

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -276,6 +277,53 @@ TEST(SmallCover, LeavesTheSurfaceAsItFoundIt) {
   ScanSmallest(job);
   EXPECT_FALSE(sink.texts.empty());
   EXPECT_EQ(testing::Snapshot(surface), before);
+}
+
+// Straight-sided shapes on a ground: for RIPterm 1.54 their slanted edges
+// are polygons, the file at most half the size of the one for every
+// terminal, and rip2png repaints it exactly.
+TEST(SmallCover, ForRiptermSlantedEdgesArePolygons) {
+  struct Case {
+    const char* picture;
+    int width, height;
+    bool (*inside)(int x, int y);
+  };
+  const Case cases[] = {
+      {"a triangle, a column every two rows", 120, 90,
+       [](int x, int y) { return y >= 5 && y < 85 && std::abs(x - 60) <= (y - 5) / 2; }},
+      {"a steep triangle, two columns a row", 130, 60,
+       [](int x, int y) { return y >= 3 && y < 33 && std::abs(x - 65) <= 2 * (y - 3); }},
+      {"a slanted bar", 150, 70,
+       [](int x, int y) { return y >= 4 && y < 66 && x >= y + 10 && x < y + 60; }},
+      {"a triangle on its side", 90, 120,
+       [](int x, int y) { return x >= 5 && x < 85 && std::abs(y - 60) <= (x - 5) / 2; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.height; ++y) {
+      std::string& row = rows.emplace_back();
+      for (int x = 0; x < c.width; ++x) row += c.inside(x, y) ? 'E' : '1';
+    }
+    std::size_t sizes[2] = {};
+    for (const Terminals terminals : {Terminals::kAll, Terminals::kRipterm}) {
+      platform::GraphicsSurface surface = OpenTestSurface();
+      DrawRows(surface, rows);
+      RecordingSink sink;
+      ColourCounts counts{};
+      EncodeJob job{surface,
+                    static_cast<std::uint16_t>(c.width),
+                    static_cast<std::uint16_t>(c.height),
+                    0,
+                    0,
+                    sink,
+                    counts};
+      ScanSmallest(job, terminals);
+      for (const std::string& text : sink.texts)
+        sizes[terminals == Terminals::kRipterm] += text.size();
+      EXPECT_TRUE(Repaints(rows, sink.texts)) << c.picture;
+    }
+    EXPECT_LE(2 * sizes[1], sizes[0]) << c.picture << ": " << sizes[1] << " against " << sizes[0];
+  }
 }
 
 // The bytes of the whole file the program writes with this scan type: the
