@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes small picture files that ask the decoders for much memory: the
 inputs of bench/decoder_memory.sh. Each is put together here from its format's
-layout (zlib for the compressed strips, PIL's WebP writer for a 1 x 1 frame).
+layout (zlib for the compressed strips, PIL's WebP and PNG writers for a
+small picture inside).
 
     bench/make_bombs.py FOLDER
 """
@@ -32,6 +33,16 @@ def webp_animation(width, height):
     body = b"WEBP" + chunk(b"VP8X", vp8x) + chunk(b"ANIM", anim) + chunk(
         b"ANMF", anmf + frame_bitstream)
     return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def png_text_chunk(claimed):
+    """A 16 x 8 PNG with a text chunk after its header that claims `claimed`
+    bytes and holds the rest of the file."""
+    still = io.BytesIO()
+    Image.new("RGB", (16, 8), (10, 20, 30)).save(still, "PNG")
+    data = still.getvalue()
+    ihdr_end = 8 + 25
+    return data[:ihdr_end] + struct.pack(">I", claimed) + b"iTXt" + data[ihdr_end:]
 
 
 def tiff(width, height, bits, samples, rows_per_strip, data_rows=None, extra=1):
@@ -84,6 +95,7 @@ def main():
     folder = sys.argv[1]
     files = {
         "webp-animation-8192x4096.webp": webp_animation(8192, 4096),
+        "png-text-chunk-256MB.png": png_text_chunk(0x10000000),
         "tiff-rgba16-strips.tif": tiff(8192, 4096, 16, 4, 16),
         "tiff-rgba16-one-strip.tif": tiff(8192, 4096, 16, 4, 4096),
         "tiff-rgba8-one-strip.tif": tiff(8192, 4096, 8, 4, 4096),

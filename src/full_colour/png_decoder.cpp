@@ -14,6 +14,10 @@ namespace mosslet::modern::detail {
 
 namespace {
 
+// Largest buffer for one ancillary chunk; the EXIF block and colour profiles
+// that pictures carry are far smaller.
+constexpr png_alloc_size_t kMaxPngChunkBytes = png_alloc_size_t{8} * 1024 * 1024;
+
 struct PngContext {
   std::span<const std::uint8_t> bytes;
   std::size_t position = 0;
@@ -68,12 +72,36 @@ void TakePalette(PngContext& context, DecodedPicture& picture) {
   }
 }
 
+// True when a chunk up to the end marker claims more bytes than the file has
+// left. Every such chunk is read (the decoder reads to the end marker), so
+// libpng would fail on it as cut short too, but only after taking a buffer of
+// the claimed length, up to 2 GB, for a text or EXIF chunk (and clearing it).
+bool ChunkRunsPastTheEnd(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignatureSize = 8;
+  constexpr std::size_t kChunkOverhead = 12;  // length, type, CRC
+  if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
+    return false;  // libpng names what is wrong
+  }
+  std::size_t at = kSignatureSize;
+  while (at + 8 <= bytes.size()) {
+    const std::uint64_t length = (std::uint64_t{bytes[at]} << 24) | (bytes[at + 1] << 16) |
+                                 (bytes[at + 2] << 8) | bytes[at + 3];
+    if (length + kChunkOverhead > bytes.size() - at) return true;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return false;
+    at += static_cast<std::size_t>(length) + kChunkOverhead;
+  }
+  return false;
+}
+
 // Returns 0 or a failure code; a libpng error lands here again with 1.
 Result ReadPng(PngContext& context, DecodedPicture& picture) {
   if (setjmp(png_jmpbuf(context.png)) != 0) {
     return context.failure != 0 ? context.failure : Result{kModernDecodeError};
   }
   png_set_read_fn(context.png, &context, ReadPngBytes);
+  // A chunk beside the pixels (text, profile, EXIF) never needs more; without
+  // a bound libpng takes a chunk's claimed length, up to 2 GB, before reading it.
+  png_set_chunk_malloc_max(context.png, kMaxPngChunkBytes);
   png_read_info(context.png, context.info);
 
   png_uint_32 width = 0;
@@ -124,6 +152,7 @@ Result ReadPng(PngContext& context, DecodedPicture& picture) {
 }  // namespace
 
 Result DecodePng(std::span<const std::uint8_t> bytes, DecodedPicture& picture) {
+  if (ChunkRunsPastTheEnd(bytes)) return kModernTruncated;
   PngContext context;
   context.bytes = bytes;
   context.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);

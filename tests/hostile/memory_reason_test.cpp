@@ -52,5 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "more memory than the decoder allows"}),
     [](const ::testing::TestParamInfo<MemoryCase>& param) { return param.param.name; });
 
+// A chunk that claims more bytes than the file holds is refused as cut short
+// before anything is taken for it: libpng would clear a buffer of the claimed
+// 256 MB for a text chunk first. No address-space limit: that would only make
+// the buffer fail, not show what it costs.
+TEST(SmallBomb, PngTextChunkPastTheEndTakesNoMemory) {
+  const std::string folder = MakeScratchFolder();
+  const ChildResult run = RunChild(
+      MossletPath(), {std::string(MOSSLET_HOSTILE_PICTURES) + "/png-text-chunk-claiming-256mb.png",
+                      folder + "/out.rip"});
+  RemoveTree(folder);
+  EXPECT_EQ(run.exitCode, 1) << Describe(run);
+  EXPECT_NE(run.errors.find("truncated"), std::string::npos) << run.errors;
+  const long limit = MaxRunMemoryKb();
+  if (limit != 0) {
+    EXPECT_LE(run.maxRssKb, limit);
+  }
+}
+
 }  // namespace
 }  // namespace mosslet::hostile
