@@ -38,6 +38,8 @@ int FuzzIcoDecoder(const std::uint8_t* data, std::size_t size);
 int FuzzWebpDecoder(const std::uint8_t* data, std::size_t size);
 int FuzzTiffDecoder(const std::uint8_t* data, std::size_t size);
 int FuzzJpegDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzPngDecoder(const std::uint8_t* data, std::size_t size);
+int FuzzGifDecoder(const std::uint8_t* data, std::size_t size);
 /// The EXIF orientation of the input as an EXIF block, and the turn it asks for.
 int FuzzExifOrientation(const std::uint8_t* data, std::size_t size);
 
@@ -46,7 +48,7 @@ struct FuzzEntry {
   FuzzEntryFunction run;
 };
 
-inline constexpr std::array<FuzzEntry, 14> kFuzzEntries{{
+inline constexpr std::array<FuzzEntry, 16> kFuzzEntries{{
     {"pcx_reader", FuzzPcxReader},
     {"bmp_reader", FuzzBmpReader},
     {"ico_reader", FuzzIcoReader},
@@ -60,6 +62,8 @@ inline constexpr std::array<FuzzEntry, 14> kFuzzEntries{{
     {"webp_decoder", FuzzWebpDecoder},
     {"tiff_decoder", FuzzTiffDecoder},
     {"jpeg_decoder", FuzzJpegDecoder},
+    {"png_decoder", FuzzPngDecoder},
+    {"gif_decoder", FuzzGifDecoder},
     {"exif_orientation", FuzzExifOrientation},
 }};
 

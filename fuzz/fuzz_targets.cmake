@@ -2,7 +2,8 @@
 # libFuzzer programs and by tests/hostile/ for the regression replay.
 set(MOSSLET_FUZZ_TARGETS
   pcx_reader bmp_reader ico_reader conversion_run save_object command_encoder rip_replay
-  bmp_decoder pcx_decoder ico_decoder webp_decoder tiff_decoder jpeg_decoder exif_orientation)
+  bmp_decoder pcx_decoder ico_decoder webp_decoder tiff_decoder jpeg_decoder png_decoder gif_decoder
+  exif_orientation)
 set(MOSSLET_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 set(mosslet_fuzz_libs_pcx_reader mosslet_imaging)
@@ -13,7 +14,7 @@ set(mosslet_fuzz_libs_save_object mosslet_rip mosslet_replay)
 set(mosslet_fuzz_libs_command_encoder mosslet_rip)
 set(mosslet_fuzz_libs_rip_replay mosslet_replay)
 foreach(decoder IN ITEMS bmp_decoder pcx_decoder ico_decoder webp_decoder tiff_decoder jpeg_decoder
-                          exif_orientation)
+                          png_decoder gif_decoder exif_orientation)
   set(mosslet_fuzz_libs_${decoder} mosslet_modern)
 endforeach()
 

@@ -153,16 +153,29 @@ DECODER_PICTURES = {
     "ico_decoder": ["ico-png-pil.ico", "ico4-mask-im.ico", "cur32-alpha.cur"],
     "webp_decoder": ["lossless-24x16.webp", "lossy-24x16.webp", "anim-24x16.webp",
                      "orient6-webp-30x12.webp"],
-    "tiff_decoder": ["rgb-lzw-24x16.tif", "palette-24x16.tif", "grey-24x16.tif", "pages-24x16.tif"],
+    "tiff_decoder": ["rgb-lzw-24x16.tif", "palette-24x16.tif", "grey-24x16.tif", "pages-24x16.tif",
+                     "rgb-strips5-24x16.tif", "rgb-tiled-24x16.tif", "rgb-planes-24x16.tif",
+                     "rgb-jpeg-24x16.tif", "rgb-bottomup-24x16.tif"],
     "jpeg_decoder": ["orient6-30x12.jpg", "no-end-marker-24x16.jpg"],
 }
 
 
+# PNG and GIF: the decoders' own test pictures of each variant.
+MODERN = os.path.join(HERE, "..", "tests", "data", "modern")
+SIGNATURE_PICTURES = {
+    "png_decoder": ["pal16-interlaced-32x16.png", "pal-trns-8x8.png", "grey16-16x8.png",
+                    "grey2-9x4.png", "rgb-interlaced-33x17.png", "rgba-24x16.png"],
+    "gif_decoder": ["anim-32x16.gif", "interlaced-32x16.gif", "transparent-16x16.gif",
+                    "offset-frame-20x16.gif"],
+}
+
+
 def decoder_seeds():
-    for target, names in DECODER_PICTURES.items():
-        for name in names:
-            with open(os.path.join(FORMATS, name), "rb") as f:
-                write(target, name, f.read())
+    for folder, pictures in ((FORMATS, DECODER_PICTURES), (MODERN, SIGNATURE_PICTURES)):
+        for target, names in pictures.items():
+            for name in names:
+                with open(os.path.join(folder, name), "rb") as f:
+                    write(target, name, f.read())
     # The EXIF block of a turned photo, as its APP1 segment holds it.
     with open(os.path.join(FORMATS, "orient6-30x12.jpg"), "rb") as f:
         jpeg = f.read()
