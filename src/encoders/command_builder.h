@@ -10,6 +10,7 @@
 #include "encoders/command_sink.h"
 #include "mosslet/rip/meganum.h"
 #include "mosslet/rip/save_object.h"
+#include "rip/meganum_pairs.h"
 #include "rip/packed_text.h"
 
 namespace mosslet::encoders::detail {
@@ -26,7 +27,7 @@ class CommandBuilder {
   /// Appends a number as base-36 digits padded to two: a value of 0 or below
   /// is "00", one above 1295 keeps all its digits.
   CommandBuilder& Number(std::int32_t value) {
-    length_ += rip::FormatMegaNum2To(text_.data() + length_, value);
+    length_ += rip::detail::FormatMegaNum2ToInline(text_.data() + length_, value);
     return *this;
   }
 

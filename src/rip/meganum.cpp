@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rip/meganum_pairs.h"
+
 namespace mosslet::rip {
 
 namespace {
@@ -14,6 +16,10 @@ using detail::kMegaNumPairs;
 constexpr std::size_t kMaxDigits = 31;
 
 }  // namespace
+
+std::size_t FormatMegaNum2To(char* destination, std::int32_t value) noexcept {
+  return detail::FormatMegaNum2ToInline(destination, value);
+}
 
 std::size_t FormatMegaNumTo(char* destination, std::int16_t base, std::int32_t value,
                             std::int16_t digitCount) noexcept {

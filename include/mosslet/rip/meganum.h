@@ -3,10 +3,8 @@
 // RIP command is written ("0" to "9", then "A" to "Z", most significant first,
 // zero-padded on the left to the field's digit count).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace mosslet::rip {
@@ -32,36 +30,8 @@ void AppendMegaNum(std::string& out, std::int16_t base, std::int32_t value,
 std::size_t FormatMegaNumTo(char* destination, std::int16_t base, std::int32_t value,
                             std::int16_t digitCount) noexcept;
 
-namespace detail {
-
-inline constexpr char kMegaNumDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-/// Every value with two base-36 digits, 0 to 1295.
-inline constexpr int kMegaNumPairCount = 36 * 36;
-
-/// Both digits of each of those values: coordinates, colours and styles are
-/// nearly all numbers of this kind.
-inline constexpr std::array<char, 2 * kMegaNumPairCount> kMegaNumPairs = [] {
-  std::array<char, 2 * kMegaNumPairCount> pairs{};
-  for (int v = 0; v < kMegaNumPairCount; ++v) {
-    pairs[static_cast<std::size_t>(2 * v)] = kMegaNumDigits[v / 36];
-    pairs[static_cast<std::size_t>(2 * v + 1)] = kMegaNumDigits[v % 36];
-  }
-  return pairs;
-}();
-
-}  // namespace detail
-
-/// FormatMegaNumTo(destination, 36, value, 2), with the common case (0 to
-/// 1295) inline: two characters copied from a table. Writes at most 6
-/// characters (the digits of the largest value), so destination needs room
-/// for 6 only.
-inline std::size_t FormatMegaNum2To(char* destination, std::int32_t value) noexcept {
-  if (static_cast<std::uint32_t>(value) < static_cast<std::uint32_t>(detail::kMegaNumPairCount)) {
-    std::memcpy(destination, &detail::kMegaNumPairs[static_cast<std::size_t>(2 * value)], 2);
-    return 2;
-  }
-  return FormatMegaNumTo(destination, 36, value, 2);
-}
+/// FormatMegaNumTo(destination, 36, value, 2): writes at most 6 characters
+/// (the digits of the largest value), so destination needs room for 6 only.
+std::size_t FormatMegaNum2To(char* destination, std::int32_t value) noexcept;
 
 }  // namespace mosslet::rip
