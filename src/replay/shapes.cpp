@@ -44,7 +44,9 @@ void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
 
 /// Fills a polygon row by row: on each row the spans between pairs of edge
 /// crossings (even-odd), each cut by `clip` (row, first and last column;
-/// false drops it) when one is given.
+/// false drops it) when one is given. Each edge gives its crossings to the
+/// rows it spans, so the work grows with the edges' heights, not with rows
+/// times edges (a slice's rim has thousands of edges a row high).
 void FillPolygon(Scene& scene, const std::vector<Point>& points,
                  const std::function<bool(int, int&, int&)>& clip = {}) {
   if (points.size() < 2) return;
@@ -54,26 +56,44 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points,
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  // Rows below the viewport show nothing.
+  // Rows above or below the viewport show nothing.
+  top = std::max(top, 0);
   bottom = std::min(bottom, scene.state.viewport.y1 - scene.state.viewport.y0);
-  std::vector<int> crossings;
+  if (top > bottom) return;
+  // The rows each edge crosses: upper end included, lower end not, so a
+  // shared vertex counts once.
+  const auto rowsOf = [&](std::size_t i, Point& lo, Point& hi) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % points.size()];
+    lo = a.y < b.y ? a : b;
+    hi = a.y < b.y ? b : a;
+    return std::pair{std::max(lo.y, top), std::min(hi.y - 1, bottom)};
+  };
+  // Crossings of row y are crossings[start[y - top] .. start[y - top + 1]).
+  std::vector<std::size_t> start(static_cast<std::size_t>(bottom - top) + 2, 0);
+  Point lo;
+  Point hi;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto [first, last] = rowsOf(i, lo, hi);
+    for (int y = first; y <= last; ++y) ++start[static_cast<std::size_t>(y - top) + 1];
+  }
+  for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<int> crossings(start.back());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto [first, last] = rowsOf(i, lo, hi);
+    // Measured from the upper end and cut towards its column.
+    for (int y = first; y <= last; ++y)
+      crossings[next[static_cast<std::size_t>(y - top)]++] =
+          lo.x + (y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y);
+  }
   for (int y = top; y <= bottom; ++y) {
-    crossings.clear();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const Point& a = points[i];
-      const Point& b = points[(i + 1) % points.size()];
-      if (a.y == b.y) continue;
-      const Point& lo = a.y < b.y ? a : b;
-      const Point& hi = a.y < b.y ? b : a;
-      // Upper end included, lower end not, so a shared vertex counts once.
-      if (y < lo.y || y >= hi.y) continue;
-      // Measured from the upper end and cut towards its column.
-      crossings.push_back(lo.x + (y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      int first = crossings[i];
-      int last = crossings[i + 1];
+    const std::size_t row = static_cast<std::size_t>(y - top);
+    std::sort(crossings.begin() + static_cast<std::ptrdiff_t>(start[row]),
+              crossings.begin() + static_cast<std::ptrdiff_t>(start[row + 1]));
+    for (std::size_t k = start[row]; k + 1 < start[row + 1]; k += 2) {
+      int first = crossings[k];
+      int last = crossings[k + 1];
       if (!clip || clip(y, first, last)) scene.FillSpanInView(y, first, last);
     }
   }
@@ -318,15 +338,82 @@ void DrawThickArc(Scene& scene, const Curve& c, int start, int end) {
   scene.state.line = line;
 }
 
+/// The quarters of a rim, as the signs of x and of y (upwards), in the
+/// order the quarters are traced.
+constexpr int kSigns[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+
+/// The part of a thin rim an arc from `start` to `end` degrees (normalised)
+/// takes.
+struct ArcWindow {
+  Curve rim;  ///< the curve traced: a radius of 0 is traced as 1
+  std::vector<Point> quadrant;
+  bool whole = false;
+  /// The arc is its end point alone (`last`, an offset with y upwards).
+  bool single = false;
+  Point last;
+  double from = 0;  ///< rim angles; a start above the end wraps through 0
+  double to = 0;
+
+  [[nodiscard]] bool Takes(double angle) const {
+    return whole || (angle >= from && angle <= to) || (angle + 360 >= from && angle + 360 <= to) ||
+           (angle - 360 >= from && angle - 360 <= to);
+  }
+  /// False only when no rim angle of quarter `q` (of kSigns) can be taken:
+  /// its angles lie within a hair of its quarter of the turn, and the fourth
+  /// quarter's pixel on the x axis is at 0.
+  [[nodiscard]] bool MayTake(int q) const {
+    constexpr double kHair = 1e-6;
+    const double lo = 90.0 * q - kHair;
+    const double hi = 90.0 * (q + 1) + kHair;
+    for (const double shift : {0.0, 360.0, -360.0}) {
+      if (hi + shift >= from && lo + shift <= to) return true;
+    }
+    return whole || (q == 3 && Takes(0));
+  }
+};
+
+/// Where a thin arc, or a slice's rim (`slice`), turns. An arc of one
+/// degree, or one whose two end points are the same pixel, is that end point
+/// alone, on the rim or not; unless it wraps.
+ArcWindow FindArcWindow(const Curve& c, int start, int end, bool whole, bool slice) {
+  ArcWindow window;
+  // A thin curve with a radius of 0 has a rim of radius 1 there; its arc
+  // still ends where the points of the radius given are.
+  window.rim = {c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)};
+  window.whole = whole;
+  window.from = start;
+  window.to = end;
+  const Curve ends = EndsOf(c);
+  if (!whole) {
+    const Point first = ThickCurvePoint(ends, start);
+    const Point last = ThickCurvePoint(ends, end);
+    const bool samePixel = first.x == last.x && first.y == last.y;
+    if (samePixel && start > end) {
+      // Wrapping through 0 from the end point's pixel back to it: all of it.
+      window.whole = true;
+    } else if ((end - start + 360) % 360 == 1 || samePixel) {
+      window.single = true;
+      window.last = {last.x, -last.y};
+      return window;
+    }
+  }
+  window.quadrant = QuadrantRim(window.rim.a, window.rim.b);
+  if (!window.whole) {
+    window.from = ArcLimit(window.rim, window.quadrant, start, ends);
+    window.to = ArcLimit(window.rim, window.quadrant, end, ends);
+    // A slice whose end is a degree short of an axis it spans turns at the
+    // axis itself, not at the rim pixel beside its end point.
+    if (slice && start % 90 == 89) window.from = start + 1;
+    if (slice && end % 90 == 1) window.to = end - 1;
+  }
+  if (start > end) window.to += 360;
+  return window;
+}
+
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
-/// colour. With `steps` (a pie slice's rim), each step from one rim pixel to
-/// the next is a line of its own in the line style and thickness in force,
-/// the steps of each quarter running from the vertical axis. With `rimPixels`
-/// nothing is drawn: the thin rim's pixels the arc takes are collected there,
-/// as offsets from the centre with y upwards.
-void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = false,
-             std::vector<Point>* rimPixels = nullptr) {
-  const bool thick = !steps && scene.state.line.thickness == kThick;
+/// colour.
+void DrawArc(Scene& scene, const Curve& c, int start, int end) {
+  const bool thick = scene.state.line.thickness == kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
   // when thick (below 360).
   bool whole = start == end && start < 360 && thick;
@@ -339,103 +426,20 @@ void DrawArc(Scene& scene, const Curve& c, int start, int end, bool steps = fals
     return;
   }
   const unsigned colour = scene.state.drawColour;
-  // A thin curve with a radius of 0 has a rim of radius 1 there; its arc
-  // still ends where the points of the radius given are.
-  const Curve rim{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)};
-  const Curve ends = EndsOf(c);
-  const std::uint16_t bits = scene.state.line.Bits();
-  const bool thickSteps = steps && scene.state.line.thickness == kThick;
-  // One step as a line of at most two pixels whose style starts at `from`;
-  // thick, it is three side by side across its major axis.
-  const auto step = [&](Point from, Point to) {
-    const bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
-    for (int side = thickSteps ? -1 : 0; side <= (thickSteps ? 1 : 0); ++side) {
-      const int ox = xMajor ? 0 : side;
-      const int oy = xMajor ? side : 0;
-      if ((bits & 1) != 0) scene.PlotInView(c.cx + from.x + ox, c.cy - from.y - oy, colour);
-      if ((bits & 2) != 0 && (to.x != from.x || to.y != from.y))
-        scene.PlotInView(c.cx + to.x + ox, c.cy - to.y - oy, colour);
-    }
-  };
-  const auto plot = [&](int x, int yUp) {
-    if (rimPixels != nullptr) {
-      rimPixels->push_back({x, yUp});
-    } else if (steps) {
-      step({x, yUp}, {x, yUp});
-    } else {
-      scene.PlotInView(c.cx + x, c.cy - yUp, colour);
-    }
-  };
-  if (!whole) {
-    // An arc of one degree, or one whose two end points are the same pixel,
-    // is that end point alone, on the rim or not; unless it wraps.
-    const Point first = ThickCurvePoint(ends, start);
-    const Point last = ThickCurvePoint(ends, end);
-    const bool samePixel = first.x == last.x && first.y == last.y;
-    if (samePixel && start > end) {
-      // Wrapping through 0 from the end point's pixel back to it: all of it.
-      whole = true;
-    } else if ((end - start + 360) % 360 == 1 || samePixel) {
-      plot(last.x, -last.y);
-      return;
-    }
-  }
-  const std::vector<Point> quadrant = QuadrantRim(rim.a, rim.b);
-  // The arc's window in rim angles; a start above the end wraps through 0.
-  double from = start;
-  double to = end;
-  if (!whole) {
-    from = ArcLimit(rim, quadrant, start, ends);
-    to = ArcLimit(rim, quadrant, end, ends);
-    // A slice whose end is a degree short of an axis it spans turns at the
-    // axis itself, not at the rim pixel beside its end point.
-    if (steps && start % 90 == 89) from = start + 1;
-    if (steps && end % 90 == 1) to = end - 1;
-  }
-  if (start > end) to += 360;
-  auto within = [from, to](double angle) {
-    return (angle >= from && angle <= to) || (angle + 360 >= from && angle + 360 <= to) ||
-           (angle - 360 >= from && angle - 360 <= to);
-  };
-  const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-  const auto selected = [&](int x, int yUp) {
-    return whole || within(RimAngle(x, yUp, rim.a, rim.b));
-  };
-  if (steps) {
-    // Each quarter from the vertical axis to the horizontal one.
-    std::vector<Point> trace = quadrant;
-    std::sort(trace.begin(), trace.end(),
-              [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y > r.y; });
-    for (const auto& sign : signs) {
-      int run = 0;  // selected pixels in a row so far
-      Point previous;
-      for (const Point& p : trace) {
-        const Point here{sign[0] * p.x, sign[1] * p.y};
-        if (rimPixels != nullptr) {
-          if (selected(here.x, here.y)) rimPixels->push_back(here);
-          continue;
-        }
-        if (!selected(here.x, here.y)) {
-          // A pixel alone between gaps is a step of no length.
-          if (run == 1) step(previous, previous);
-          run = 0;
-          continue;
-        }
-        if (run > 0) step(previous, here);
-        ++run;
-        previous = here;
-      }
-      if (run == 1) step(previous, previous);
-    }
+  const ArcWindow window = FindArcWindow(c, start, end, whole, /*slice=*/false);
+  if (window.single) {
+    scene.PlotInView(c.cx + window.last.x, c.cy - window.last.y, colour);
     return;
   }
-  for (const Point& p : quadrant) {
-    for (const auto& sign : signs) {
-      const int x = sign[0] * p.x;
-      const int yUp = sign[1] * p.y;
-      if ((p.x == 0 && sign[0] < 0) || (p.y == 0 && sign[1] < 0)) continue;
-      if (!selected(x, yUp)) continue;
-      plot(x, yUp);
+  bool reached[4];
+  for (int q = 0; q < 4; ++q) reached[q] = window.MayTake(q);
+  for (const Point& p : window.quadrant) {
+    for (int q = 0; q < 4; ++q) {
+      const int x = kSigns[q][0] * p.x;
+      const int yUp = kSigns[q][1] * p.y;
+      if (!reached[q] || (p.x == 0 && kSigns[q][0] < 0) || (p.y == 0 && kSigns[q][1] < 0)) continue;
+      if (window.whole || window.Takes(RimAngle(x, yUp, window.rim.a, window.rim.b)))
+        scene.PlotInView(c.cx + x, c.cy - yUp, colour);
     }
   }
 }
@@ -453,25 +457,107 @@ void FillCurve(Scene& scene, const Curve& c) {
   }
 }
 
+/// The pixels of a slice's rim, found once for its fill and its steps.
+struct SliceRim {
+  ArcWindow window;
+  /// The quadrant's pixels from the vertical axis to the horizontal one.
+  std::vector<Point> trace;
+  /// For each quarter (of kSigns) and pixel of `trace`, whether it is taken.
+  std::vector<bool> taken;
+  /// The pixels taken, quarter by quarter in trace order, with their rim
+  /// angles (offsets with y upwards).
+  std::vector<std::pair<double, Point>> pixels;
+};
+
+SliceRim FindSliceRim(const Curve& c, int start, int end) {
+  SliceRim slice;
+  ArcWindow& window = slice.window;
+  window = FindArcWindow(c, start, end, start == 0 && end == 360, /*slice=*/true);
+  if (window.single) {
+    const Point p = window.last;
+    slice.pixels.emplace_back(RimAngle(p.x, p.y, window.rim.a, window.rim.b), p);
+    return slice;
+  }
+  slice.trace = window.quadrant;
+  std::sort(slice.trace.begin(), slice.trace.end(),
+            [](const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y > r.y; });
+  slice.taken.assign(4 * slice.trace.size(), false);
+  slice.pixels.reserve(slice.taken.size());
+  for (int q = 0; q < 4; ++q) {
+    // A quarter the slice cannot reach costs no angles.
+    if (!window.MayTake(q)) continue;
+    for (std::size_t i = 0; i < slice.trace.size(); ++i) {
+      const Point here{kSigns[q][0] * slice.trace[i].x, kSigns[q][1] * slice.trace[i].y};
+      const double angle = RimAngle(here.x, here.y, window.rim.a, window.rim.b);
+      if (!window.Takes(angle)) continue;
+      slice.taken[static_cast<std::size_t>(q) * slice.trace.size() + i] = true;
+      slice.pixels.emplace_back(angle, here);
+    }
+  }
+  return slice;
+}
+
+/// Draws a slice's rim in the drawing colour: each step from one rim pixel
+/// to the next is a line of its own in the line style and thickness in
+/// force, the steps of each quarter running from the vertical axis.
+void DrawSliceSteps(Scene& scene, const Curve& c, const SliceRim& slice) {
+  const unsigned colour = scene.state.drawColour;
+  const std::uint16_t bits = scene.state.line.Bits();
+  const bool thickSteps = scene.state.line.thickness == kThick;
+  // One step as a line of at most two pixels whose style starts at `from`;
+  // thick, it is three side by side across its major axis.
+  const auto step = [&](Point from, Point to) {
+    const bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    for (int side = thickSteps ? -1 : 0; side <= (thickSteps ? 1 : 0); ++side) {
+      const int ox = xMajor ? 0 : side;
+      const int oy = xMajor ? side : 0;
+      if ((bits & 1) != 0) scene.PlotInView(c.cx + from.x + ox, c.cy - from.y - oy, colour);
+      if ((bits & 2) != 0 && (to.x != from.x || to.y != from.y))
+        scene.PlotInView(c.cx + to.x + ox, c.cy - to.y - oy, colour);
+    }
+  };
+  if (slice.window.single) {
+    step(slice.window.last, slice.window.last);
+    return;
+  }
+  for (std::size_t q = 0; q < 4; ++q) {
+    int run = 0;  // selected pixels in a row so far
+    Point previous;
+    for (std::size_t i = 0; i < slice.trace.size(); ++i) {
+      if (!slice.taken[q * slice.trace.size() + i]) {
+        // A pixel alone between gaps is a step of no length.
+        if (run == 1) step(previous, previous);
+        run = 0;
+        continue;
+      }
+      const Point here{kSigns[q][0] * slice.trace[i].x, kSigns[q][1] * slice.trace[i].y};
+      if (run > 0) step(previous, here);
+      ++run;
+      previous = here;
+    }
+    if (run == 1) step(previous, previous);
+  }
+}
+
 /// A slice filled through its own rim's pixels, then, with `rimToo`, its rim
 /// drawn.
 void DrawRimSlice(Scene& scene, const Curve& c, int start, int end, bool rimToo) {
   // The fill is the polygon through the centre and the pixels of the slice's
   // own rim, in order of their angle, kept within the rim: its edges end at
   // the last rim pixel, not at the radius lines' end points.
-  std::vector<Point> rim;
-  DrawArc(scene, c, start, end, true, &rim);
+  const SliceRim rim = FindSliceRim(c, start, end);
   const double middle = (start + end) / 2.0;
-  const auto angleOf = [&](const Point& p) {
-    double angle = RimAngle(p.x, p.y, std::max(c.a, 1), std::max(c.b, 1));
+  std::vector<std::pair<double, Point>> byAngle = rim.pixels;
+  for (auto& [angle, p] : byAngle) {
     while (angle < middle - 180) angle += 360;
     while (angle >= middle + 180) angle -= 360;
-    return angle;
-  };
-  std::stable_sort(rim.begin(), rim.end(),
-                   [&](const Point& l, const Point& r) { return angleOf(l) < angleOf(r); });
-  std::vector<Point> slice{{c.cx, c.cy}};
-  for (const Point& p : rim) slice.push_back({c.cx + p.x, c.cy - p.y});
+  }
+  std::stable_sort(byAngle.begin(), byAngle.end(),
+                   [](const auto& l, const auto& r) { return l.first < r.first; });
+  std::vector<Point> slice;
+  slice.reserve(byAngle.size() + 3);
+  slice.push_back({c.cx, c.cy});
+  for (const auto& [angle, p] : byAngle) slice.push_back({c.cx + p.x, c.cy - p.y});
   // An end a degree past a pole the slice spans turns at the pole, but its
   // fill goes back to the centre and out to the end point as well.
   if (end % 90 == 1 && NearPole(end)) {
@@ -489,7 +575,7 @@ void DrawRimSlice(Scene& scene, const Curve& c, int start, int end, bool rimToo)
     return first <= last;
   });
   // The rim's steps take the line style and thickness.
-  if (rimToo) DrawArc(scene, c, start, end, true);
+  if (rimToo) DrawSliceSteps(scene, c, rim);
 }
 
 void DrawPie(Scene& scene, const Curve& c, int start, int end) {
