@@ -14,6 +14,17 @@ namespace {
 
 constexpr int kCell = 8;  // font 0's glyphs are 8 x 8
 
+/// Text moves the text position rightward without end. Past this column no
+/// text can show (the widest character is 8 x 1295 pixels), so the position
+/// stops there: a position plus one command's advance still fits an int.
+constexpr int kFarTextColumn = 1 << 24;
+
+/// Takes up the text position after a text that ended at `end`.
+void MoveTextPosition(DrawState& state, const TextPosition& end) {
+  state.textX = std::min(end.x, kFarTextColumn);
+  state.textY = end.y;
+}
+
 /// Font 0 is the bitmap scaled by whole numbers; size 0 draws as size 1.
 int BitmapScale(const FontSettings& font) { return std::max(1, static_cast<int>(font.size)); }
 
@@ -96,18 +107,14 @@ ReplayStatus Text(Scene& scene, const RipCommand& command) {
       break;
     case '@':
       if (status = LeadingFields(command, 2, f, 2); status.Ok()) {
-        const TextPosition end =
-            DrawText(scene, Coord(f[0]), Coord(f[1]), std::string_view(command.text).substr(6),
-                     state.drawColour);
-        state.textX = end.x;
-        state.textY = end.y;
+        MoveTextPosition(state,
+                         DrawText(scene, Coord(f[0]), Coord(f[1]),
+                                  std::string_view(command.text).substr(6), state.drawColour));
       }
       break;
     case 'T': {
-      const TextPosition end = DrawText(scene, state.textX, state.textY,
-                                        std::string_view(command.text).substr(2), state.drawColour);
-      state.textX = end.x;
-      state.textY = end.y;
+      MoveTextPosition(state, DrawText(scene, state.textX, state.textY,
+                                       std::string_view(command.text).substr(2), state.drawColour));
       break;
     }
     case 'm':

@@ -125,6 +125,28 @@ TEST(Text, ACharacterThatDoesNotFitTheViewportWholeIsLeftOut) {
   EXPECT_EQ(lit, LitPixels(onlyA.Surface()));
 }
 
+// Text only ever moves the text position rightward, in every font at its
+// largest size: however much text goes by, the position neither wraps round
+// nor stops text at a position moved back.
+TEST(Text, TheTextPositionStaysBoundedWhateverTextGoesBy) {
+  const std::string text = "!|T" + std::string(3000, 'W') + "\r\n";
+  for (const char* font : {"!|Y0000ZZ\r\n", "!|Y0001ZZ\r\n", "!|Y0100ZZ\r\n", "!|Y0A01ZZ\r\n"}) {
+    SCOPED_TRACE(font);
+    Replayer replayer;
+    ASSERT_TRUE(replayer.ReplayFile(font).Ok());
+    int last = replayer.State().textX;
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_TRUE(replayer.ReplayFile(text).Ok());
+      EXPECT_GE(replayer.State().textX, last);
+      last = replayer.State().textX;
+    }
+    // A move brings text back onto the screen.
+    ASSERT_TRUE(replayer.ReplayFile("!|Y000001|m0000|TA\r\n").Ok());
+    EXPECT_EQ(replayer.State().textX, 8);
+    EXPECT_GT(LitPixels(replayer.Surface()), 0u);
+  }
+}
+
 // Fields at their largest, or texts cut short: each is replayed without a
 // fault and within the screen.
 TEST(TextButtonsClipboard, HostileFieldsAreReplayedSafely) {
