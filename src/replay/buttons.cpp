@@ -6,6 +6,7 @@
 
 #include "replay/command_families.h"
 #include "replay/font8x8.h"
+#include "replay/icons.h"
 #include "replay/stroke_text.h"
 #include "replay/text_draw.h"
 
@@ -227,11 +228,13 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
   underline(0, 0, style.underline);
 }
 
-void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotKey) {
+/// Draws a button whose face is `picture` (the clipboard or an icon) when
+/// there is one, else a plain face.
+void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotKey,
+                const replay::Clipboard* picture) {
   const ButtonStyle& style = scene.state.button;
-  if ((style.flags & kClipboardButton) != 0) {
-    // The clipboard's picture is the face.
-    const replay::Clipboard& clip = scene.state.clipboard;
+  if (picture != nullptr) {
+    const replay::Clipboard& clip = *picture;
     if (clip.pixels.empty()) return;
     f.x1 = f.x0 + clip.width;
     f.y1 = f.y0 + clip.height;
@@ -284,7 +287,7 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
   // The terminal sets a clipboard button's label one row lower when, in
-  // font 0, a letter of it goes below the line.
+  // font 0, a letter of it goes below the line; an icon button's it does not.
   if ((style.flags & kClipboardButton) != 0 &&
       (IsStrokeFont(scene.state.font.font) || std::any_of(label.begin(), label.end(), [](char c) {
          return Descends(static_cast<unsigned char>(c));
@@ -341,22 +344,32 @@ ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
   if (status = LeadingFields(command, 3, f, 5); !status.Ok()) return status;
   const std::uint32_t type =
       scene.state.button.flags & (kClipboardButton | kIconButton | kPlainButton);
-  if (type == 0 || type == kIconButton) {
-    // No button type, or an icon from a file: the terminal draws nothing here.
-    scene.Skip(type == 0 ? "|1U without a button type" : "|1U icon");
+  if (type == 0) {
+    scene.Skip("|1U without a button type");
     return status;
   }
   const std::string_view texts =
       std::string_view(command.text).substr(std::min<std::size_t>(command.text.size(), 15));
+  // An icon button's face is its icon, from the file the first text names.
+  const replay::Clipboard* picture =
+      (type & kClipboardButton) != 0 ? &scene.state.clipboard : nullptr;
+  if (type == kIconButton) {
+    picture = LoadIcon(scene, texts.substr(0, texts.find("<>")));
+    if (picture == nullptr) {
+      scene.Skip("|1U icon");
+      return status;
+    }
+  }
   Face face{std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
             std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
   const ButtonStyle& style = scene.state.button;
-  // A clipboard button's face is the clipboard's size at its first corner.
-  if ((type & kClipboardButton) != 0) face = {Coord(f[0]), Coord(f[1]), 0, 0};
+  // A clipboard or icon button's face is its picture's size at its first
+  // corner.
+  if (picture != nullptr) face = {Coord(f[0]), Coord(f[1]), 0, 0};
   if (style.width > 0 && style.height > 0) {
     face = {Coord(f[0]), Coord(f[1]), Coord(f[0]) + style.width, Coord(f[1]) + style.height};
   }
-  DrawButton(scene, face, Label(texts), f[4]);
+  DrawButton(scene, face, Label(texts), f[4], picture);
   return status;
 }
 

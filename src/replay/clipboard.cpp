@@ -11,8 +11,6 @@ namespace mosslet::replay::family {
 
 namespace {
 
-enum PasteMode : std::uint32_t { kCopy = 0, kXor = 1, kOr = 2, kAnd = 3, kNot = 4 };
-
 /// Colour of video memory at (x, y) read as one run of rows: a column past
 /// the right edge is the start of a later row, as the adapter's memory lies;
 /// below the last row the memory reads as colour 0.
@@ -42,11 +40,9 @@ void Copy(Scene& scene, int x0, int y0, int x1, int y1) {
   }
 }
 
-/// "|1P": the clipboard's top-left corner at (x, y), viewport coordinates.
-/// A block that would pass the screen's right edge is not drawn at all; one
-/// that passes the bottom is cut there. The viewport does not clip it.
-void Paste(Scene& scene, int x, int y, std::uint32_t mode) {
-  const replay::Clipboard& clip = scene.state.clipboard;
+}  // namespace
+
+void PasteBlock(Scene& scene, const replay::Clipboard& clip, int x, int y, std::uint32_t mode) {
   if (clip.pixels.empty()) return;
   const int left = x + scene.state.viewport.x0;
   const int top = y + scene.state.viewport.y0;
@@ -58,27 +54,25 @@ void Paste(Scene& scene, int x, int y, std::uint32_t mode) {
     for (int column = 0; column < clip.width; ++column) {
       const std::uint8_t pixel = in[column];
       switch (mode) {
-        case kXor:
+        case kPasteXor:
           out[column] = static_cast<std::uint8_t>(out[column] ^ pixel);
           break;
-        case kOr:
+        case kPasteOr:
           out[column] = static_cast<std::uint8_t>(out[column] | pixel);
           break;
-        case kAnd:
+        case kPasteAnd:
           out[column] = static_cast<std::uint8_t>(out[column] & pixel);
           break;
-        case kNot:
+        case kPasteNot:
           out[column] = static_cast<std::uint8_t>(~pixel & 15);
           break;
-        default:  // kCopy
+        default:  // kPasteCopy
           out[column] = pixel;
           break;
       }
     }
   }
 }
-
-}  // namespace
 
 ReplayStatus Clipboard(Scene& scene, const RipCommand& command) {
   std::uint32_t f[4] = {};
@@ -90,11 +84,11 @@ ReplayStatus Clipboard(Scene& scene, const RipCommand& command) {
     if (status = LeadingFields(command, 3, f, 3); !status.Ok()) return status;
     // Higher modes shift the block within its bytes on the terminal's
     // adapter: not drawn here.
-    if (f[2] > kNot) {
+    if (f[2] > kPasteNot) {
       scene.Skip("|1P mode above 4");
       return status;
     }
-    Paste(scene, Coord(f[0]), Coord(f[1]), f[2]);
+    PasteBlock(scene, scene.state.clipboard, Coord(f[0]), Coord(f[1]), f[2]);
   }
   return status;
 }

@@ -27,6 +27,23 @@ namespace mosslet::replay::family {
 [[nodiscard]] ReplayStatus Buttons(Scene& scene, const RipCommand& command);
 /// "|1C" copy, "|1P" paste (clipboard.cpp).
 [[nodiscard]] ReplayStatus Clipboard(Scene& scene, const RipCommand& command);
+/// "|1I" an icon from a file (icons.cpp).
+[[nodiscard]] ReplayStatus Icons(Scene& scene, const RipCommand& command);
+
+/// How a block is pasted on what the screen holds.
+enum PasteMode : std::uint32_t {
+  kPasteCopy = 0,
+  kPasteXor = 1,
+  kPasteOr = 2,
+  kPasteAnd = 3,
+  kPasteNot = 4
+};
+
+/// Pastes `block` with its top-left corner at (x, y), viewport coordinates,
+/// in `mode` (at most kPasteNot). A block that would pass the screen's right
+/// edge is not drawn at all; one that passes the bottom is cut there. The
+/// viewport does not clip it.
+void PasteBlock(Scene& scene, const replay::Clipboard& block, int x, int y, std::uint32_t mode);
 
 /// Resets the scene as "|*" does and as a fresh replay starts.
 void ResetScreen(Scene& scene, bool keepDrawingSettings);

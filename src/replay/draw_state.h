@@ -154,6 +154,12 @@ struct Scene {
   /// A value out of its field's range fails the command instead of being
   /// read as the terminal reads it (set by the reading).
   bool strict = true;
+  /// Where icon files are looked for, in order ("" is the current folder).
+  std::vector<std::string> iconFolders;
+  /// Icons read so far by upper-case file name; one not found has no size.
+  std::map<std::string, Clipboard> icons;
+  /// Icon names not found or not readable, with why.
+  std::map<std::string, std::string> missingIcons;
 };
 
 }  // namespace mosslet::replay

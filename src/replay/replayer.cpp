@@ -130,6 +130,9 @@ ReplayStatus Replayer::Execute(const RipCommand& command) {
         case 'P':
           status = family::Clipboard(scene_, command);
           break;
+        case 'I':
+          status = family::Icons(scene_, command);
+          break;
         default:
           scene_.Skip(std::string(text.substr(0, 3)));
           return {};

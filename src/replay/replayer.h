@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics_surface.h"
 #include "replay/draw_state.h"
@@ -42,6 +44,15 @@ class Replayer {
   /// 15, ...) fails the replay. Otherwise it is read as the terminal reads it.
   /// ReplayFile and ReplayPath set it from their reading.
   void SetStrict(bool strict) { scene_.strict = strict; }
+
+  /// Folders "|1I" and icon buttons look for icon files in, in order ("" is
+  /// the current folder). None by default: icons are skipped.
+  void SetIconFolders(std::vector<std::string> folders) { scene_.iconFolders = std::move(folders); }
+  /// The icons looked for in the icon folders and not drawn: each name as
+  /// the file gave it, with why (not found, or why its file was refused).
+  [[nodiscard]] const std::map<std::string, std::string>& MissingIcons() const {
+    return scene_.missingIcons;
+  }
 
   [[nodiscard]] const platform::GraphicsSurface& Surface() const { return scene_.surface; }
   /// Palette as the EGA value of each colour index.

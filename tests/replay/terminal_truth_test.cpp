@@ -46,6 +46,8 @@ TEST_P(TerminalTruthTest, MatchesTheTerminalsScreen) {
   ASSERT_EQ(truth.height, 350u);
 
   Replayer replayer;
+  // Icons are found beside the scenes, as rip2png finds them beside a file.
+  replayer.SetIconFolders({std::string(MOSSLET_TEST_DATA_DIR) + "/terminal-truth"});
   // The pixels are the verdict, whatever the reading reports.
   (void)replayer.ReplayFile(text.str(), Reading::kLenient);
 
@@ -217,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         // letters below the line.
         TruthCase{"button-clipboard-faces", 0}, TruthCase{"button-clipboard-descender", 0},
         TruthCase{"button-clipboard-random", 0},
+        // Icons pasted in every mode, at the screen's edges, in a viewport;
+        // icon buttons with effects and labels.
+        TruthCase{"icon-paste", 0}, TruthCase{"icon-buttons", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
