@@ -29,14 +29,14 @@ int WriteAll(int fd, const std::vector<png_byte>& bytes) {
 }
 
 bool EncodePng(const platform::GraphicsSurface& surface,
-               const std::array<platform::PaletteTriple, 16>& palette,
+               const std::array<platform::PaletteTriple, 16>& palette, int height,
                std::vector<png_byte>& encoded, std::string& message) {
   const int width = surface.Width();
-  const int height = surface.Height();
   std::vector<png_byte> pixels;
   pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = surface.Row(y);
+    const std::uint8_t* row =
+        surface.Row(static_cast<int>(static_cast<long long>(y) * surface.Height() / height));
     pixels.insert(pixels.end(), row, row + width);
   }
   png_byte colourMap[16 * 3];
@@ -77,10 +77,11 @@ std::string RefusedPngOutput(const std::string& input, const std::string& output
 }
 
 bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& surface,
-                     const std::array<platform::PaletteTriple, 16>& palette, std::string& error) {
+                     const std::array<platform::PaletteTriple, 16>& palette, std::string& error,
+                     int height) {
   std::vector<png_byte> encoded;
   std::string message;
-  if (!EncodePng(surface, palette, encoded, message)) {
+  if (!EncodePng(surface, palette, height > 0 ? height : surface.Height(), encoded, message)) {
     error = "cannot encode the PNG: " + message;
     return false;
   }

@@ -21,8 +21,14 @@ inline constexpr const char* kStandardOutputName = "-";
 /// any name). Empty when it may.
 [[nodiscard]] std::string RefusedPngOutput(const std::string& input, const std::string& output);
 
+/// The height of a surface's picture at the 4:3 shape a monitor showed it
+/// at: 480 for a 640-pixel-wide screen.
+[[nodiscard]] constexpr int FourThreeHeight(int width) { return width * 3 / 4; }
+
 /// Writes the surface to `path` as a 4-bit indexed PNG: pixel value = colour
-/// index, palette entry i = `palette[i]` scaled to 8 bits. "-" is standard
+/// index, palette entry i = `palette[i]` scaled to 8 bits. With `height`
+/// (above 0) the picture is that many rows tall, row y repeating the
+/// surface's row y * surface height / `height` (cut down), unsmoothed. "-" is standard
 /// output. A regular file (or a new name) is written to a temporary file
 /// beside it that is renamed over it only when complete, keeping an old
 /// file's mode, owner and group; a device, a pipe or the program's own
@@ -32,6 +38,6 @@ inline constexpr const char* kStandardOutputName = "-";
 [[nodiscard]] bool WriteIndexedPng(const std::string& path,
                                    const platform::GraphicsSurface& surface,
                                    const std::array<platform::PaletteTriple, 16>& palette,
-                                   std::string& error);
+                                   std::string& error, int height = 0);
 
 }  // namespace mosslet::rip2png

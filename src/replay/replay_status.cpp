@@ -10,6 +10,12 @@ std::string PrintableCommand(std::string_view text) {
     if (byte < 32 || byte == 127) {
       shown += '^';
       shown += static_cast<char>(byte ^ 0x40u);
+    } else if (byte >= 128) {
+      // Shown as hex: raw, 0x9B would be a terminal's control sequence.
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
     } else {
       shown += c;
     }

@@ -28,7 +28,8 @@ struct ReplayStatus {
 };
 
 /// Command text as it can be shown in a message: control characters as
-/// "^X" (ESC as "^["), everything else unchanged.
+/// "^X" (ESC as "^["), bytes of 128 and above as "\xHH" (hex), printable
+/// ASCII unchanged.
 [[nodiscard]] std::string PrintableCommand(std::string_view text);
 
 }  // namespace mosslet::replay

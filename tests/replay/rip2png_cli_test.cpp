@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@ std::string Quote(const std::string& text) {
 struct RunResult {
   int exitCode = -1;
   std::string standardError;
+  std::string standardOutput;
 };
 
 class Rip2PngCli : public ::testing::Test {
@@ -52,16 +54,22 @@ class Rip2PngCli : public ::testing::Test {
 
   fs::path Path(const std::string& name) const { return dir_ / name; }
 
-  RunResult Run(const std::vector<std::string>& args) const {
+  /// Runs the program; `input`, when given, is the file its standard input
+  /// reads.
+  RunResult Run(const std::vector<std::string>& args, const std::string& input = {}) const {
     std::string command = Quote(RIP2PNG_PATH);
     for (const std::string& arg : args) command += " " + Quote(arg);
     const fs::path errors = dir_ / "stderr.txt";
-    command += " 2>" + Quote(errors.string()) + " >/dev/null";
+    const fs::path output = dir_ / "stdout.txt";
+    command += " 2>" + Quote(errors.string()) + " >" + Quote(output.string());
+    if (!input.empty()) command += " <" + Quote(input);
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.standardError = ReadAll(errors);
+    result.standardOutput = ReadAll(output);
     fs::remove(errors);
+    fs::remove(output);
     return result;
   }
 
@@ -79,14 +87,137 @@ class Rip2PngCli : public ::testing::Test {
 
 unsigned Scale(unsigned component) { return (component * 255 + 31) / 63; }
 
-TEST_F(Rip2PngCli, FewerThanTwoArgumentsPrintUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {Path("a.rip").string()}}) {
-    const RunResult result = Run(args);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.standardError.find("usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]"),
+// A misuse of the command line writes nothing, exits 2 and shows the usage
+// on standard error.
+TEST_F(Rip2PngCli, AMisusePrintsTheUsageAndExitsTwo) {
+  WriteAll(Path("in.rip"), "!|X0000");
+  const std::string in = Path("in.rip").string();
+  const std::string out = Path("out.png").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // before the usage; empty for none
+  } cases[] = {
+      {{}, ""},
+      {{in}, ""},
+      {{in, out, "/M4"}, "unknown switch /M4"},
+      {{in, out, "--bogus"}, "unknown switch --bogus"},
+      {{"-x", in, out}, "unknown switch -x"},
+      {{in, out, Path("third.png").string()}, "unknown switch " + Path("third.png").string()},
+      {{in, out, "--icons"}, "--icons needs a folder after it"},
+      {{"-d"}, "-d needs a folder after it"},
+      {{"-d", dir_.string()}, "-d needs at least one input file"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Run(c.args);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.standardError.find(c.message + (c.message.empty() ? "" : "\n") +
+                                        "usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3]"),
               std::string::npos)
         << result.standardError;
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_FALSE(fs::exists(Path("out.png")));
+  }
+}
+
+TEST_F(Rip2PngCli, HelpAndVersionGoToStandardOutput) {
+  const struct {
+    std::vector<std::string> args;
+    std::string begins;
+  } cases[] = {
+      {{"--help"}, "usage: rip2png INPUT.rip OUTPUT.png"},
+      {{"-h"}, "usage: rip2png INPUT.rip OUTPUT.png"},
+      {{"x.rip", "--HELP", "/M9"}, "usage: rip2png INPUT.rip OUTPUT.png"},
+      {{"--version"}, "rip2png (Mosslet) "},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput.rfind(c.begins, 0), 0u) << result.standardOutput;
+    EXPECT_EQ(result.standardError, "");
+  }
+  // The help names every option.
+  const std::string help = Run({"--help"}).standardOutput;
+  for (const char* option : {"-d OUTDIR", "/M2", "/M3", "--strict", "--aspect", "--icons DIR"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST_F(Rip2PngCli, ADashReadsStandardInput) {
+  WriteAll(Path("in.rip"), "!|c0E|X0102|L00050A05\r\n!|1I0000000X\r\n");
+  const RunResult byName = Run({Path("in.rip").string(), Path("named.png").string()});
+  ASSERT_EQ(byName.exitCode, 0) << byName.standardError;
+  const RunResult piped = Run({"-", Path("piped.png").string()}, Path("in.rip").string());
+  ASSERT_EQ(piped.exitCode, 0) << piped.standardError;
+  EXPECT_EQ(ReadAll(Path("piped.png")), ReadAll(Path("named.png")));
+  // Through a pipe as well as from a file.
+  const std::string command = "cat " + Quote(Path("in.rip").string()) + " | " +
+                              Quote(RIP2PNG_PATH) + " - - > " + Quote(Path("out.png").string()) +
+                              " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadAll(Path("out.png")), ReadAll(Path("named.png")));
+  WriteAll(Path("bad.rip"), "!|c0\r\n");
+  const RunResult strict =
+      Run({"-", Path("strict.png").string(), "--strict"}, Path("bad.rip").string());
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_NE(strict.standardError.find("rip2png: standard input, line 1: "), std::string::npos)
+      << strict.standardError;
+}
+
+// Bytes of the file that a message quotes are shown, never sent raw to the
+// terminal that shows the message.
+TEST_F(Rip2PngCli, MessagesShowOnlyPrintableAscii) {
+  const struct {
+    std::string rip;
+    std::string shown;
+  } cases[] = {
+      {"!|c0\x9b", "\"|c0\\x9B\""},
+      {"!|X0\x1b[2J", "\"|X0^[[2J\""},
+      {"!|X0\xff\x80\x7f", "\"|X0\\xFF\\x80^?\""},
+      {"!|c\xc3\xa9", "\"|c\\xC3\\xA9\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteAll(Path("in.rip"), c.rip);
+    const RunResult result = Run({Path("in.rip").string(), Path("out.png").string(), "--strict"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.standardError.find(c.shown), std::string::npos) << result.standardError;
+    for (const char byte : result.standardError) {
+      const auto value = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(byte == '\n' || (value >= 0x20 && value < 0x7f)) << static_cast<int>(value);
+    }
+  }
+}
+
+TEST_F(Rip2PngCli, AspectRepeatsRowsToTheFourThreeShape) {
+  // Row y of the screen in colour y % 15 + 1.
+  std::string rip = "!";
+  for (int y = 0; y < 480; ++y) {
+    const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    rip += std::string("|c0") + digits[y % 15 + 1] + "|L00" + digits[y / 36] + digits[y % 36] +
+           "HR" + digits[y / 36] + digits[y % 36];
+  }
+  WriteAll(Path("in.rip"), rip + "\r\n");
+  for (const auto& [mode, height] : std::vector<std::pair<std::string, std::uint32_t>>{
+           {"/M1", 350}, {"/M2", 200}, {"/M3", 480}}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {Path("in.rip").string(), Path("out.png").string(), "--aspect"};
+    if (mode != "/M1") args.push_back(mode);
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const PngPicture png = ReadPng(Path("out.png").string());
+    ASSERT_EQ(png.error, "");
+    ASSERT_EQ(png.width, 640u);
+    ASSERT_EQ(png.height, 480u);
+    std::vector<int> repeats(height, 0);
+    for (std::uint32_t y = 0; y < 480; ++y) {
+      const std::uint32_t source = y * height / 480;
+      ++repeats[source];
+      EXPECT_EQ(png.At(0, y), source % 15 + 1) << y;
+      EXPECT_EQ(png.At(639, y), source % 15 + 1) << y;
+    }
+    // Every row shows, none more than once more than another.
+    EXPECT_GE(*std::min_element(repeats.begin(), repeats.end()), 480 / static_cast<int>(height));
+    EXPECT_LE(*std::max_element(repeats.begin(), repeats.end()),
+              (480 + static_cast<int>(height) - 1) / static_cast<int>(height));
   }
 }
 
@@ -323,13 +454,77 @@ TEST_F(Rip2PngCli, UnwritableOutputIsAnError) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"in.rip"});
 }
 
-TEST_F(Rip2PngCli, UnknownSwitchIsAnError) {
-  WriteAll(Path("in.rip"), "!|X0000");
-  const RunResult result = Run({Path("in.rip").string(), Path("out.png").string(), "/M4"});
+// "-d": each input's PNG in the folder under the input's name; a file that
+// fails is named and the rest are still written.
+TEST_F(Rip2PngCli, ManyFilesGoIntoAFolder) {
+  fs::create_directories(Path("art/set1"));
+  fs::create_directories(Path("art/set2"));
+  fs::create_directory(Path("out"));
+  WriteAll(Path("art/set1/FIRST.RIP"), "!|c01|X0000\r\n");
+  WriteAll(Path("art/set1/bad.rip"), "!|c0\r\n");
+  WriteAll(Path("art/set2/second.rip"), "!|c02|X0000\r\n");
+  WriteAll(Path("art/set2/FIRST.RIP"), "!|c03|X0000\r\n");
+  WriteAll(Path("out/second.png"), "old picture");
+  const RunResult result =
+      Run({"-d", Path("out").string(), Path("art/set1/FIRST.RIP").string(),
+           Path("art/set1/bad.rip").string(), Path("art/none.rip").string(),
+           Path("art/set2/second.rip").string(), Path("art/set2/FIRST.RIP").string(), "--strict"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.standardError.find("unknown switch /M4"), std::string::npos)
+  EXPECT_NE(result.standardError.find("bad.rip, line 1: "), std::string::npos)
       << result.standardError;
-  EXPECT_FALSE(fs::exists(Path("out.png")));
+  EXPECT_NE(result.standardError.find("none.rip"), std::string::npos) << result.standardError;
+  // A second file of one name would replace the first one's picture.
+  EXPECT_NE(result.standardError.find("set2/FIRST.RIP: "), std::string::npos)
+      << result.standardError;
+  EXPECT_EQ(result.standardError.find('\r'), std::string::npos);  // no progress off a terminal
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(Path("out")))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"FIRST.png", "second.png"}));
+  EXPECT_EQ(ReadPng(Path("out/FIRST.png").string()).At(0, 0), 1);
+  EXPECT_EQ(ReadPng(Path("out/second.png").string()).At(0, 0), 2);
+
+  WriteAll(Path("art/set2/third.rip"), "!|X0000\r\n");
+  const RunResult good =
+      Run({"-d", Path("out").string(), Path("art/set2/third.rip").string(), "/M2", "--aspect"});
+  EXPECT_EQ(good.exitCode, 0) << good.standardError;
+  EXPECT_EQ(ReadPng(Path("out/third.png").string()).height, 480u);
+  EXPECT_EQ(Run({"-d", Path("nowhere").string(), Path("art/set2/third.rip").string()}).exitCode, 1);
+}
+
+/// A 2 x 1 icon file of one colour.
+std::string SmallIcon(std::uint8_t colour) {
+  std::string bytes = {'\x01', '\0', '\0', '\0'};
+  for (int plane = 3; plane >= 0; --plane)
+    bytes += static_cast<char>(((colour >> plane) & 1) != 0 ? 0xC0 : 0);
+  return bytes + '\0';
+}
+
+TEST_F(Rip2PngCli, IconsComeFromTheIconFolderThenBesideTheFile) {
+  fs::create_directory(Path("icons"));
+  fs::create_directory(Path("scene"));
+  WriteAll(Path("scene/in.rip"), "!|1I000000010BESIDE|1I0A0A00010BOTH|1I141400010GONE\r\n");
+  WriteAll(Path("scene/BESIDE.ICN"), SmallIcon(3));
+  WriteAll(Path("scene/both.icn"), SmallIcon(4));
+  WriteAll(Path("icons/BOTH.ICN"), SmallIcon(5));
+  const struct {
+    std::vector<std::string> extra;
+    int both;
+  } cases[] = {{{}, 4}, {{"--icons", Path("icons").string()}, 5}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {Path("scene/in.rip").string(), Path("out.png").string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const RunResult result = Run(args);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const PngPicture png = ReadPng(Path("out.png").string());
+    EXPECT_EQ(png.At(0, 0), 3);
+    EXPECT_EQ(png.At(11, 10), c.both);
+    EXPECT_EQ(png.At(40, 40), 0);
+    EXPECT_NE(result.standardError.find("icon \"GONE\" not drawn: not found"), std::string::npos)
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("|1I x1"), std::string::npos) << result.standardError;
+  }
 }
 
 }  // namespace
