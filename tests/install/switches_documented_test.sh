@@ -18,7 +18,8 @@ for entry in "${programs[@]}"; do
   IFS='|' read -r program parser page function <<<"$entry"
   # The parsers compare the upper-cased argument with literals such as "/PAL",
   # "/LINE=" or "--STRICT".
-  switches=$(grep -o '"/[A-Z0-9]*=\?"\|"--[A-Z]*"' "$source_dir/$parser" | tr -d '"' | sort -u)
+  # A bare "--" (the end of the options) is no switch.
+  switches=$(grep -o '"/[A-Z0-9][A-Z0-9]*=\?"\|"--[A-Z][A-Z]*"' "$source_dir/$parser" | tr -d '"' | sort -u)
   if [[ -z $switches ]]; then
     echo "$program: no switches found in $parser" >&2
     status=1
