@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,7 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: rip2png INPUT.rip OUTPUT.png [/M2 | /M3] [--strict] [--aspect] [--icons DIR]\n"
-    "       rip2png -d OUTDIR INPUT.rip... [/M2 | /M3] [--strict] [--aspect] [--icons DIR]\n"
+    "               [--time-limit SECONDS]\n"
+    "       rip2png -d OUTDIR INPUT.rip... [same options]\n"
     "       rip2png --help | --version\n";
 
 constexpr const char* kHelp =
@@ -41,6 +44,9 @@ constexpr const char* kHelp =
     "  --aspect     write the picture at the 4:3 shape it was shown at\n"
     "               (640 x 480, each row repeated, no smoothing)\n"
     "  --icons DIR  look for the icon files (.ICN) in DIR, then beside the input\n"
+    "  --time-limit SECONDS\n"
+    "               give up a file whose replay takes longer (60 by default; 0:\n"
+    "               no limit)\n"
     "  --help       print this help\n"
     "  --version    print the version\n"
     "\n"
@@ -58,8 +64,15 @@ std::string Upper(std::string text) {
 }
 
 /// What the command line asks for.
+/// Seconds a file's replay may take unless --time-limit says otherwise: far
+/// more than any real file needs, so that one file cannot stall a run.
+constexpr long kDefaultTimeLimitSeconds = 60;
+/// The largest --time-limit taken, a day.
+constexpr long kLongestTimeLimitSeconds = 86400;
+
 struct Request {
   replay::ScreenMode mode = replay::ScreenMode::kEga350;
+  long timeLimitSeconds = kDefaultTimeLimitSeconds;
   replay::Reading reading = replay::Reading::kLenient;
   bool aspect = false;
   std::string iconFolder;
@@ -85,6 +98,7 @@ class FileRun {
     if (!request_.iconFolder.empty()) iconFolders.push_back(request_.iconFolder);
     if (input != "/dev/stdin") iconFolders.push_back(fs::path(input).parent_path().string());
     replayer.SetIconFolders(std::move(iconFolders));
+    replayer.SetTimeLimit(std::chrono::seconds(request_.timeLimitSeconds));
     if (const replay::ReplayStatus status = replayer.ReplayPath(input, request_.reading);
         !status.Ok()) {
       if (status.code == kInputUnreadable) {
@@ -167,6 +181,14 @@ class Progress {
   bool shown_;
 };
 
+/// One name for every spelling of a path, so that two inputs that would
+/// write the same PNG are caught.
+std::string SameFileKey(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? path : canonical.string();
+}
+
 int ConvertIntoFolder(const Request& request) {
   std::error_code error;
   if (!fs::is_directory(request.outputFolder, error)) {
@@ -186,7 +208,7 @@ int ConvertIntoFolder(const Request& request) {
     bool ok = false;
     if (input == kStandardOutputName) {
       std::fputs("rip2png: -: standard input has no name to write under\n", stderr);
-    } else if (!written.insert(fs::weakly_canonical(output, error).string()).second) {
+    } else if (!written.insert(SameFileKey(output)).second) {
       // Two inputs of one name: the second would replace the first's PNG.
       std::fprintf(stderr, "rip2png: %s: %s was already written in this run\n", input.c_str(),
                    output.c_str());
@@ -231,6 +253,18 @@ bool ParseArguments(int argc, const char* const* argv, Request& request, bool& h
     } else if (option == "--ICONS" || argument == "-d") {
       std::fprintf(stderr, "rip2png: %s needs a folder after it\n", argv[i]);
       return false;
+    } else if (option == "--TIME-LIMIT") {
+      char* end = nullptr;
+      const char* value = last ? "" : argv[++i];
+      errno = 0;
+      const long seconds = std::strtol(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || errno != 0 || seconds < 0 ||
+          seconds > kLongestTimeLimitSeconds) {
+        std::fprintf(stderr, "rip2png: --time-limit needs a number of seconds from 0 to %ld\n",
+                     kLongestTimeLimitSeconds);
+        return false;
+      }
+      request.timeLimitSeconds = seconds;
     } else {
       std::fprintf(stderr, "rip2png: unknown switch %s\n", argv[i]);
       return false;

@@ -1,5 +1,7 @@
 #include "replay/replayer.h"
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "replay/command_families.h"
@@ -20,7 +22,18 @@ std::array<platform::PaletteTriple, 16> Replayer::RgbPalette() const {
 CommandReader Replayer::MakeReader(Reading reading) {
   // The families check values as strictly as the file is read.
   scene_.strict = reading == Reading::kStrict;
-  return CommandReader(reading, [this, reading](const RipCommand& command) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + timeLimit_;
+  return CommandReader(reading, [this, reading, deadline,
+                                 checked = std::size_t{0}](const RipCommand& command) mutable {
+    // The clock is read every few commands: no command takes long.
+    constexpr std::size_t kCommandsPerCheck = 64;
+    if (timeLimit_.count() > 0 && ++checked % kCommandsPerCheck == 0 && Clock::now() > deadline) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeLimit_.count()) / 1000);
+      return ReplayStatus{kReplayTimeUp, command.line,
+                          std::string("stopped after ") + seconds + " s, before this line"};
+    }
     ReplayStatus status = Execute(command);
     if (!status.Ok() && reading == Reading::kLenient) {
       // A terminal never refuses a file: it leaves the command out.

@@ -3,6 +3,7 @@
 // converter writes are drawn, every other command is counted and skipped.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,6 +46,11 @@ class Replayer {
   /// ReplayFile and ReplayPath set it from their reading.
   void SetStrict(bool strict) { scene_.strict = strict; }
 
+  /// Stops each later replay that runs longer than `limit` with
+  /// kReplayTimeUp at the command it has reached; what was drawn stays.
+  /// Zero, the default, sets no limit.
+  void SetTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+
   /// Folders "|1I" and icon buttons look for icon files in, in order ("" is
   /// the current folder). None by default: icons are skipped.
   void SetIconFolders(std::vector<std::string> folders) { scene_.iconFolders = std::move(folders); }
@@ -82,6 +88,7 @@ class Replayer {
   void CountReading(const CommandReader& reader);
 
   Scene scene_;
+  std::chrono::milliseconds timeLimit_{0};
   std::size_t dropped_ = 0;
   ReplayStatus firstDropped_;
   std::size_t replayed_ = 0;

@@ -118,6 +118,8 @@ const char* DescribeNamedCode(ResultCode code) {
       return "malformed command dropped";
     case kCommandTooLong:
       return "command too long";
+    case kReplayTimeUp:
+      return "out of time";
   }
   return nullptr;  // a code without a name
 }

@@ -102,6 +102,8 @@ enum ResultCode : Result {
   kCommandDropped = 4006,
   /// Strict reading: a command longer than any RIP command can be.
   kCommandTooLong = 4007,
+  /// The replay ran past the time it was given and stopped there.
+  kReplayTimeUp = 4008,
 };
 
 /// Stream codes for a failed DOS call are this base plus the DOS error code.

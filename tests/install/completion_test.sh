@@ -31,13 +31,13 @@ cases=(
   'rip2png |old.RIP scene.rip sub'
   'rip2png scene.rip |c.png sub x.PNG'
   'rip2png scene.rip out.png /|/M2 /M3'
-  'rip2png scene.rip out.png |--aspect --help --icons --strict --version -d /M2 /M3'
+  'rip2png scene.rip out.png |--aspect --help --icons --strict --time-limit --version -d /M2 /M3'
   'rip2png scene.rip out.png --ST|--strict'
   'rip2png scene.rip out.png --i|--icons'
   'rip2png --icons |sub'
   'rip2png -d |sub'
   'rip2png -d sub |old.RIP scene.rip sub'
-  'rip2png --|--aspect --help --icons --strict --version'
+  'rip2png --|--aspect --help --icons --strict --time-limit --version'
 )
 
 run_cases() {

@@ -19,7 +19,7 @@ for entry in "${programs[@]}"; do
   # The parsers compare the upper-cased argument with literals such as "/PAL",
   # "/LINE=" or "--STRICT".
   # A bare "--" (the end of the options) is no switch.
-  switches=$(grep -o '"/[A-Z0-9][A-Z0-9]*=\?"\|"--[A-Z][A-Z]*"' "$source_dir/$parser" | tr -d '"' | sort -u)
+  switches=$(grep -o '"/[A-Z0-9][A-Z0-9]*=\?"\|"--[A-Z][A-Z-]*"' "$source_dir/$parser" | tr -d '"' | sort -u)
   if [[ -z $switches ]]; then
     echo "$program: no switches found in $parser" >&2
     status=1

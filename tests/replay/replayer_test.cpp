@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -243,6 +244,25 @@ TEST(Replayer, PaletteCommands) {
   // "|*" brings the default palette back.
   ASSERT_TRUE(replayer.ReplayFile("!|*").Ok());
   EXPECT_EQ(replayer.EgaPalette(), kDefaultEgaPalette);
+}
+
+// A replay given a time stops once past it, in either reading, at the
+// line it reached; without one it draws everything.
+TEST(Replayer, ATimeLimitStopsTheReplayWhereItHasGot) {
+  // Thousands of flood fills of the whole screen take far longer than 1 ms.
+  std::string rip;
+  for (int i = 0; i < 5000; ++i) rip += "!|*|F0A0A0F\r\n";
+  for (const Reading reading : {Reading::kLenient, Reading::kStrict}) {
+    Replayer replayer;
+    replayer.SetTimeLimit(std::chrono::milliseconds(1));
+    const ReplayStatus status = replayer.ReplayFile(rip, reading);
+    EXPECT_EQ(status.code, kReplayTimeUp);
+    EXPECT_GT(status.line, 1u);
+    EXPECT_LT(status.line, 5000u);
+    EXPECT_EQ(replayer.DroppedCount(), 0u);
+  }
+  Replayer unlimited;
+  EXPECT_TRUE(unlimited.ReplayFile("!|*|F0A0A0F|*|F0A0A0F\r\n").Ok());
 }
 
 TEST(Replayer, SkippedCommandsAreCountedByKind) {

@@ -90,6 +90,7 @@ unsigned Scale(unsigned component) { return (component * 255 + 31) / 63; }
 // A misuse of the command line writes nothing, exits 2 and shows the usage
 // on standard error.
 TEST_F(Rip2PngCli, AMisusePrintsTheUsageAndExitsTwo) {
+  const std::string kTimeLimitMessage = "--time-limit needs a number of seconds from 0 to 86400";
   WriteAll(Path("in.rip"), "!|X0000");
   const std::string in = Path("in.rip").string();
   const std::string out = Path("out.png").string();
@@ -104,6 +105,11 @@ TEST_F(Rip2PngCli, AMisusePrintsTheUsageAndExitsTwo) {
       {{"-x", in, out}, "unknown switch -x"},
       {{in, out, Path("third.png").string()}, "unknown switch " + Path("third.png").string()},
       {{in, out, "--icons"}, "--icons needs a folder after it"},
+      {{in, out, "--time-limit"}, kTimeLimitMessage},
+      {{in, out, "--time-limit", "-1"}, kTimeLimitMessage},
+      {{in, out, "--time-limit", "1.5"}, kTimeLimitMessage},
+      {{in, out, "--time-limit", "86401"}, kTimeLimitMessage},
+      {{in, out, "--time-limit", ""}, kTimeLimitMessage},
       {{"-d"}, "-d needs a folder after it"},
       {{"-d", dir_.string()}, "-d needs at least one input file"},
   };
@@ -138,7 +144,8 @@ TEST_F(Rip2PngCli, HelpAndVersionGoToStandardOutput) {
   }
   // The help names every option.
   const std::string help = Run({"--help"}).standardOutput;
-  for (const char* option : {"-d OUTDIR", "/M2", "/M3", "--strict", "--aspect", "--icons DIR"})
+  for (const char* option :
+       {"-d OUTDIR", "/M2", "/M3", "--strict", "--aspect", "--icons DIR", "--time-limit SECONDS"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -64,6 +64,7 @@ TEST(DescribeResult, TextsTheRunAndRip2pngShow) {
       {kValueOutOfRange, "value out of range"},
       {kTrailingCharacters, "unexpected characters after the last number"},
       {kInputUnreadable, "cannot read the input file"},
+      {kReplayTimeUp, "out of time"},
       // DOS codes, alone and in the stream's range.
       {2, "file not found"},
       {10002, "file not found"},
