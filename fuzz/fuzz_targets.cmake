@@ -13,6 +13,10 @@ set(mosslet_fuzz_libs_conversion_run mosslet_driver mosslet_imaging mosslet_repl
 set(mosslet_fuzz_libs_save_object mosslet_rip mosslet_replay)
 set(mosslet_fuzz_libs_command_encoder mosslet_rip)
 set(mosslet_fuzz_libs_rip_replay mosslet_replay)
+# Entries whose inputs are capped shorter than libFuzzer's 4096 bytes: a RIP
+# file of a few hundred bytes reaches every command, and each command may
+# draw the whole screen.
+set(mosslet_fuzz_max_len_rip_replay 256)
 foreach(decoder IN ITEMS bmp_decoder pcx_decoder ico_decoder webp_decoder tiff_decoder jpeg_decoder
                           png_decoder gif_decoder exif_orientation)
   set(mosslet_fuzz_libs_${decoder} mosslet_modern)
