@@ -49,7 +49,9 @@ void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
 /// times edges (a slice's rim has thousands of edges a row high).
 void FillPolygon(Scene& scene, const std::vector<Point>& points,
                  const std::function<bool(int, int&, int&)>& clip = {}) {
-  if (points.size() < 2) return;
+  // The empty pattern leaves a polygon's inside as it was (a bar or an oval
+  // still takes colour 0).
+  if (points.size() < 2 || scene.state.fill.pattern == 0) return;
   int top = points[0].y;
   int bottom = points[0].y;
   for (const Point& p : points) {
@@ -626,7 +628,8 @@ ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
     case 'p':
       if (status = ReadPoints(command, points); !status.Ok()) break;
       FillPolygon(scene, points);
-      DrawOutline(scene, points, true);
+      // The terminal leaves the outline out when it would be drawn in colour 0.
+      if (scene.state.drawColour != 0) DrawOutline(scene, points, true);
       break;
     case 'P':
     case 'l':

@@ -238,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters of code page 437 in fonts 10, 1, 5, 8 and 3, fills seeded
         // inside font 10's: its accents sit off the terminal's, so the fill
         // seeded in one floods the screen.
-        TruthCase{"text-stroke-accented", 212844}),
+        TruthCase{"text-stroke-accented", 212844},
+        // Filled polygons and slices drawn in colour 0 (no outline) and with
+        // the empty pattern (no inside), beside ovals and bars that keep both.
+        TruthCase{"fillpoly-colour0", 0}, TruthCase{"fillpoly-empty", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
