@@ -81,7 +81,8 @@ ReplayStatus Clipboard(Scene& scene, const RipCommand& command) {
     if (status = LeadingFields(command, 3, f, 4); status.Ok())
       Copy(scene, Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
   } else {
-    if (status = LeadingFields(command, 3, f, 3); !status.Ok()) return status;
+    // The terminal leaves out a paste whose reserved digit is missing.
+    if (status = MixedFields(command, 3, {2, 2, 2, 1}, f); !status.Ok()) return status;
     // Higher modes shift the block within its bytes on the terminal's
     // adapter: not drawn here.
     if (f[2] > kPasteNot) {

@@ -29,6 +29,21 @@ constexpr std::uint8_t kStandardPatterns[10][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // 11 close dots
 };
 
+/// The fill style's pattern row for screen row y, bit 7 at the column
+/// x mod 8 = 0: the empty pattern's rows are 0x00, the solid one's 0xFF.
+unsigned PatternRow(const FillStyle& fill, int y) {
+  if (fill.pattern == kEmptyPattern) return 0x00;
+  if (fill.pattern == kSolidPattern) return 0xFF;
+  return fill.pattern == kUserPattern ? fill.user[y & 7]
+                                      : kStandardPatterns[fill.pattern - 2][y & 7];
+}
+
+/// The colour the fill style in force paints at screen pixel (x, y).
+/// Patterns are anchored to the screen and opaque: 0-bits paint colour 0.
+unsigned FillColourAt(const FillStyle& fill, int x, int y) {
+  return ((PatternRow(fill, y) >> (7 - (x & 7))) & 1) != 0 ? fill.colour : 0;
+}
+
 }  // namespace
 
 void Scene::FillSpanInView(int y, int xa, int xb) {
@@ -40,16 +55,8 @@ void Scene::FillSpanInView(int y, int xa, int xb) {
   const int right = std::min(xb + view.x0, view.x1);
   if (left > right) return;
   std::uint8_t* row = surface.Row(sy);
-  const unsigned pattern = state.fill.pattern;
-  if (pattern == kEmptyPattern || pattern == kSolidPattern) {
-    std::fill(row + left, row + right + 1, pattern == kSolidPattern ? state.fill.colour : 0);
-    return;
-  }
-  // Patterns are anchored to the screen and opaque: 0-bits paint colour 0.
-  const unsigned bits =
-      pattern == kUserPattern ? state.fill.user[sy & 7] : kStandardPatterns[pattern - 2][sy & 7];
   for (int x = left; x <= right; ++x)
-    row[x] = ((bits >> (7 - (x & 7))) & 1) != 0 ? state.fill.colour : 0;
+    row[x] = static_cast<std::uint8_t>(FillColourAt(state.fill, x, sy));
 }
 
 void Scene::FillRectInView(int x0, int y0, int x1, int y1) {
@@ -61,44 +68,67 @@ namespace family {
 
 namespace {
 
-/// Fills the 4-connected area around the seed (viewport coordinates) whose
-/// pixels are not the border colour, inside the viewport, with the fill style.
-/// A seed on the border colour fills nothing.
+/// Flood fill as the terminal does it, span by span from the seed (viewport
+/// coordinates). A span runs from its seed along the row over pixels not
+/// painted yet, up to the border colour (or a solid fill's own colour) or the
+/// viewport's edge. The rows above and below are entered only at pixels not
+/// painted yet that are neither the border colour nor, on a row where the
+/// pattern paints something, already the colour the fill would paint there:
+/// so pixels of the fill colour stop a solid fill as the border does, and a
+/// pattern fill does not go up a channel where its pattern paints colour 0
+/// over colour 0 (unless the pattern's row is empty). A lone
+/// pixel at the viewport's left or right edge is not entered from the row
+/// beside it either, unless that row's span is the same lone pixel at the
+/// right edge. A seed on the border colour fills nothing.
 void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
   const Viewport& view = scene.state.viewport;
   const int width = view.x1 - view.x0 + 1;
   const int height = view.y1 - view.y0 + 1;
   if (seedX < 0 || seedY < 0 || seedX >= width || seedY >= height) return;
-  auto isBorder = [&](int x, int y) {
-    return scene.surface.ReadPixel(x + view.x0, y + view.y0) == border;
+  auto pixel = [&](int x, int y) { return scene.surface.ReadPixel(x + view.x0, y + view.y0); };
+  std::vector<std::uint8_t> painted(static_cast<std::size_t>(width) * height, 0);
+  const FillStyle& fill = scene.state.fill;
+  // Whether a span may take (x, y): a solid fill's stops at its own colour.
+  auto spans = [&](int x, int y) {
+    if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
+    const unsigned here = pixel(x, y);
+    return here != border && (fill.pattern != kSolidPattern || here != fill.colour);
   };
-  if (isBorder(seedX, seedY)) return;
-  // Find the area first, then paint it: a pattern's pixels may take the
-  // border colour.
-  std::vector<std::uint8_t> inArea(static_cast<std::size_t>(width) * height, 0);
+  // Whether the fill goes on from the row beside into (x, y).
+  auto enters = [&](int x, int y) {
+    if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
+    const unsigned here = pixel(x, y);
+    if (here == border) return false;
+    return PatternRow(fill, y + view.y0) == 0 ||
+           here != FillColourAt(fill, x + view.x0, y + view.y0);
+  };
+  if (pixel(seedX, seedY) == border) return;
   std::vector<std::pair<int, int>> todo{{seedX, seedY}};
-  inArea[static_cast<std::size_t>(seedY) * width + seedX] = 1;
   while (!todo.empty()) {
     const auto [x, y] = todo.back();
     todo.pop_back();
-    const std::pair<int, int> next[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& [nx, ny] : next) {
-      if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-      std::uint8_t& mark = inArea[static_cast<std::size_t>(ny) * width + nx];
-      if (mark != 0 || isBorder(nx, ny)) continue;
-      mark = 1;
-      todo.push_back({nx, ny});
-    }
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width;) {
-      if (inArea[static_cast<std::size_t>(y) * width + x] == 0) {
-        ++x;
-        continue;
+    // A seed painted since it was found belongs to a span already done.
+    if (painted[static_cast<std::size_t>(y) * width + x] != 0) continue;
+    int left = x;
+    while (left > 0 && spans(left - 1, y)) --left;
+    int right = x;
+    while (right < width - 1 && spans(right + 1, y)) ++right;
+    scene.FillSpanInView(y, left, right);
+    std::fill_n(painted.begin() + static_cast<std::ptrdiff_t>(y) * width + left, right - left + 1,
+                1);
+    for (const int row : {y - 1, y + 1}) {
+      if (row < 0 || row >= height) continue;
+      for (int at = left; at <= right; ++at) {
+        if (!enters(at, row)) continue;
+        const int start = at;
+        while (at < right && enters(at + 1, row)) ++at;
+        // How far the run goes beyond this span decides whether it is lone.
+        const bool lone = (start == 0 || !enters(start - 1, row)) &&
+                          (at == width - 1 || !enters(at + 1, row)) && start == at;
+        if (lone && start == 0) continue;
+        if (lone && start == width - 1 && left != right) continue;
+        todo.emplace_back(start, row);
       }
-      const int start = x;
-      while (x < width && inArea[static_cast<std::size_t>(y) * width + x] != 0) ++x;
-      scene.FillSpanInView(y, start, x - 1);
     }
   }
 }

@@ -172,7 +172,8 @@ void CommandReader::TakeText(char c) {
     state_ = State::kText;
     return;
   }
-  if (c == '!') {
+  // Ctrl-A opens commands as "!" does.
+  if (c == '!' || c == '\x01') {
     state_ = State::kTextBang;
     return;
   }
@@ -239,6 +240,12 @@ ReplayStatus ReadFields(const RipCommand& command, std::size_t prefixLength, std
                 "field " + std::to_string(i + 1) + " of \"" + shown() + "\" holds \"" +
                     PrintableCommand(field) + "\", not a MegaNum"};
       }
+    }
+    // The terminal takes a last field cut short as it stands ("|cF" is
+    // colour 15); a field missing altogether leaves the command out.
+    if (lenient && i + 1 == fieldCount && !field.empty() && field.size() < fieldWidth) {
+      fields[i] = *ParseMegaNum(field, command.reading);
+      return {};
     }
     if (field.size() < fieldWidth) {
       const std::string what = "\"" + shown() + "\" has " + std::to_string(i) + " of its " +

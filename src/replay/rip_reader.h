@@ -4,15 +4,16 @@
 //
 // Two readings:
 // - lenient, as the RIPterm 1.54 terminal reads: "!|" opens commands wherever
-//   it stands on a line of plain text (a "!" before anything else is plain
-//   text, and so is the character after it); every "|" begins one, and a
+//   it stands on a line of plain text, and so does Ctrl-A in place of the "!"
+//   (a "!" before anything else is plain text, and so is the character after
+//   it); every "|" begins one, and a
 //   command runs only once a "|" or a CR ends it. LF and NUL inside a command
 //   line are read through, so a command may go on after an LF, but a command
 //   still open at the end of the file runs only when an LF followed it (so
 //   LF-only files lose nothing); otherwise it is dropped. Numbers take
 //   lower-case digits, characters after a command's last number are ignored,
-//   and a command with a bad or missing number is dropped while the rest of
-//   the file is drawn.
+//   a last number cut short is taken as it stands, and a command with a bad
+//   or missing number is dropped while the rest of the file is drawn.
 // - strict, for files this project writes: a "!" line ends at LF or CR LF and
 //   only a "!" that opens a line opens commands; the last command of the file
 //   runs even without a line end; any bad, missing or extra character is a

@@ -303,15 +303,21 @@ TEST(ReplayNumbers, LenientFieldsDropOnlyWhatTheTerminalDrops) {
   struct Case {
     const char* text;
     std::uint16_t code;
+    std::uint32_t last;  // the fourth number, when read
   };
   const Case cases[] = {
-      {"|B0000hr9p", kReplayOk},        // lower-case digits
-      {"|B0000HR9PXYZ", kReplayOk},     // characters after the last number
-      {"|B0000HR9", kCommandDropped},   // half a number
-      {"|B0000", kCommandDropped},      // numbers missing
-      {"|B00#0HR9P", kCommandDropped},  // not a digit
-      {"|B00 0HR9P", kCommandDropped}, {"|B00\t0HR9P", kCommandDropped},
-      {"|B00!0HR9P", kCommandDropped},
+      {"|B0000hr9p", kReplayOk, 349},     // lower-case digits
+      {"|B0000HR9PXYZ", kReplayOk, 349},  // characters after the last number
+      {"|B0000HR9", kReplayOk, 9},        // the last number cut short
+      {"|B0000HRa", kReplayOk, 10},
+      {"|B0000H", kCommandDropped, 0},     // a number cut short, then one missing
+      {"|B0000HR", kCommandDropped, 0},    // the last number missing
+      {"|B0000", kCommandDropped, 0},      // numbers missing
+      {"|B00#0HR9P", kCommandDropped, 0},  // not a digit
+      {"|B00 0HR9P", kCommandDropped, 0},
+      {"|B00\t0HR9P", kCommandDropped, 0},
+      {"|B00!0HR9P", kCommandDropped, 0},
+      {"|B0000HR#", kCommandDropped, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -321,7 +327,7 @@ TEST(ReplayNumbers, LenientFieldsDropOnlyWhatTheTerminalDrops) {
     EXPECT_EQ(status.code, c.code) << status.message;
     if (c.code == kReplayOk) {
       EXPECT_EQ(fields[2], 639u);
-      EXPECT_EQ(fields[3], 349u);
+      EXPECT_EQ(fields[3], c.last);
     } else {
       EXPECT_EQ(status.line, 3u);
     }

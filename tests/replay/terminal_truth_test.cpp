@@ -241,7 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-accented", 212844},
         // Filled polygons and slices drawn in colour 0 (no outline) and with
         // the empty pattern (no inside), beside ovals and bars that keep both.
-        TruthCase{"fillpoly-colour0", 0}, TruthCase{"fillpoly-empty", 0}),
+        TruthCase{"fillpoly-colour0", 0}, TruthCase{"fillpoly-empty", 0},
+        // Lines opened by Ctrl-A, last numbers cut short, a paste without
+        // its reserved digit.
+        TruthCase{"reading-short-fields", 0},
+        // Flood fills beside strips a pixel or two wide at the screen's edges,
+        // up channels at a span's ends, across lines of the fill colour and,
+        // with patterns, up channels of widths 1 to 5.
+        TruthCase{"fill-edge-strips-entered", 0}, TruthCase{"fill-edge-strips-seeded", 0},
+        TruthCase{"fill-edge-strips-widening", 0}, TruthCase{"fill-channels-span-ends", 0},
+        TruthCase{"fill-colour-and-patterns", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
