@@ -70,16 +70,16 @@ namespace {
 
 /// Flood fill as the terminal does it, span by span from the seed (viewport
 /// coordinates). A span runs from its seed along the row over pixels not
-/// painted yet, up to the border colour (or a solid fill's own colour) or the
-/// viewport's edge. The rows above and below are entered only at pixels not
-/// painted yet that are neither the border colour nor, on a row where the
-/// pattern paints something, already the colour the fill would paint there:
-/// so pixels of the fill colour stop a solid fill as the border does, and a
-/// pattern fill does not go up a channel where its pattern paints colour 0
-/// over colour 0 (unless the pattern's row is empty). A lone
-/// pixel at the viewport's left or right edge is not entered from the row
-/// beside it either, unless that row's span is the same lone pixel at the
-/// right edge. A seed on the border colour fills nothing.
+/// painted yet, up to the border colour (or a solid fill's own colour, but 0)
+/// or the viewport's edge. The rows above and below are entered only at
+/// pixels not painted yet that are neither the border colour nor, on a row
+/// where the pattern paints something other than colour 0, already the colour
+/// the fill would paint there: so pixels of the fill colour stop a solid fill
+/// as the border does, and a pattern fill does not go up a channel where its
+/// pattern paints colour 0 over colour 0. A lone pixel at the viewport's left
+/// or right edge is not entered from the row beside it either, unless that
+/// row's span is the same lone pixel at the right edge. A seed on the border
+/// colour fills nothing.
 void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
   const Viewport& view = scene.state.viewport;
   const int width = view.x1 - view.x0 + 1;
@@ -92,14 +92,15 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
   auto spans = [&](int x, int y) {
     if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
     const unsigned here = pixel(x, y);
-    return here != border && (fill.pattern != kSolidPattern || here != fill.colour);
+    return here != border &&
+           (fill.pattern != kSolidPattern || fill.colour == 0 || here != fill.colour);
   };
   // Whether the fill goes on from the row beside into (x, y).
   auto enters = [&](int x, int y) {
     if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
     const unsigned here = pixel(x, y);
     if (here == border) return false;
-    return PatternRow(fill, y + view.y0) == 0 ||
+    return PatternRow(fill, y + view.y0) == 0 || fill.colour == 0 ||
            here != FillColourAt(fill, x + view.x0, y + view.y0);
   };
   if (pixel(seedX, seedY) == border) return;
