@@ -76,7 +76,9 @@ namespace {
 /// where the pattern paints something other than colour 0, already the colour
 /// the fill would paint there: so pixels of the fill colour stop a solid fill
 /// as the border does, and a pattern fill does not go up a channel where its
-/// pattern paints colour 0 over colour 0. A lone pixel at the viewport's left
+/// pattern paints colour 0 over colour 0. A fill in colour 0 never turns
+/// back: it goes on only the way it came from its seed's row, and leaves the
+/// pockets it would have to turn into. A lone pixel at the viewport's left
 /// or right edge is not entered from the row beside it either, unless that
 /// row's span is the same lone pixel at the right edge. A seed on the border
 /// colour fills nothing.
@@ -95,18 +97,25 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
     return here != border &&
            (fill.pattern != kSolidPattern || fill.colour == 0 || here != fill.colour);
   };
+  // Whether the fill paints only colour 0 along a row, so that what it has
+  // painted there cannot be told from what it has not.
+  auto blind = [&](int y) { return PatternRow(fill, y + view.y0) == 0 || fill.colour == 0; };
   // Whether the fill goes on from the row beside into (x, y).
   auto enters = [&](int x, int y) {
     if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
     const unsigned here = pixel(x, y);
     if (here == border) return false;
-    return PatternRow(fill, y + view.y0) == 0 || fill.colour == 0 ||
-           here != FillColourAt(fill, x + view.x0, y + view.y0);
+    return blind(y) || here != FillColourAt(fill, x + view.x0, y + view.y0);
   };
   if (pixel(seedX, seedY) == border) return;
-  std::vector<std::pair<int, int>> todo{{seedX, seedY}};
+  struct Seed {
+    int x;
+    int y;
+    int down;  ///< the way the fill came: 1 down, -1 up, 0 from the seed
+  };
+  std::vector<Seed> todo{{seedX, seedY, 0}};
   while (!todo.empty()) {
-    const auto [x, y] = todo.back();
+    const auto [x, y, down] = todo.back();
     todo.pop_back();
     // A seed painted since it was found belongs to a span already done.
     if (painted[static_cast<std::size_t>(y) * width + x] != 0) continue;
@@ -117,8 +126,11 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
     scene.FillSpanInView(y, left, right);
     std::fill_n(painted.begin() + static_cast<std::ptrdiff_t>(y) * width + left, right - left + 1,
                 1);
-    for (const int row : {y - 1, y + 1}) {
+    for (const int way : {-1, 1}) {
+      const int row = y + way;
       if (row < 0 || row >= height) continue;
+      // A fill in colour 0 never turns back.
+      if (way == -down && fill.colour == 0) continue;
       for (int at = left; at <= right; ++at) {
         if (!enters(at, row)) continue;
         const int start = at;
@@ -128,7 +140,7 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
                           (at == width - 1 || !enters(at + 1, row)) && start == at;
         if (lone && start == 0) continue;
         if (lone && start == width - 1 && left != right) continue;
-        todo.emplace_back(start, row);
+        todo.push_back({start, row, way});
       }
     }
   }

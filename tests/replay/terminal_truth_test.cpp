@@ -250,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         // with patterns, up channels of widths 1 to 5.
         TruthCase{"fill-edge-strips-entered", 0}, TruthCase{"fill-edge-strips-seeded", 0},
         TruthCase{"fill-edge-strips-widening", 0}, TruthCase{"fill-channels-span-ends", 0},
-        TruthCase{"fill-colour-and-patterns", 0}),
+        TruthCase{"fill-colour-and-patterns", 0},
+        // Combs and a turn filled in colour 0 and in other colours, each
+        // with its border colour and another.
+        TruthCase{"fill-colour0-one-way", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
