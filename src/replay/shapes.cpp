@@ -118,7 +118,11 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
   double t = step;
   for (int i = 1; i <= steps && t <= 1; ++i, t += step) {
     const double u = 1 - t;
-    const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+    // The squares are worked out first: the weights' rounding decides a point
+    // that falls on a whole pixel, as on the terminal.
+    const double uu = u * u;
+    const double tt = t * t;
+    const double w[4] = {uu * u, 3 * uu * t, 3 * u * tt, tt * t};
     double x = 0;
     double y = 0;
     for (int k = 0; k < 4; ++k) {

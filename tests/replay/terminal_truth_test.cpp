@@ -253,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"fill-colour-and-patterns", 0},
         // Combs and a turn filled in colour 0 and in other colours, each
         // with its border colour and another.
-        TruthCase{"fill-colour0-one-way", 0}),
+        TruthCase{"fill-colour0-one-way", 0},
+        // Bezier curves of 50 pieces, a point of one on a whole pixel, two
+        // ending at the screen's edges; thick curves of 10 to 100 pieces.
+        TruthCase{"bezier-50-steps", 0}, TruthCase{"bezier-thick", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
