@@ -16,7 +16,7 @@
 #error "MOSSLET_FUZZ_ENTRY must name the entry this program fuzzes"
 #endif
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize([[maybe_unused]] int* argc, [[maybe_unused]] char*** argv) {
 #ifdef MOSSLET_FUZZ_MAX_LEN
   // The entry's own cap on an input's length, unless the command line sets
   // one: libFuzzer reads its flags after this call.

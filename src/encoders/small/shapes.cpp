@@ -73,7 +73,7 @@ class TrapezoidPainter {
   /// False when the trapezoid does not lie inside the screen.
   bool Paint(const Step& trapezoid, Painted& painted) {
     const platform::GraphicsSurface& screen = replayer_.Surface();
-    Corner corners[4];
+    Corner corners[4] = {};
     const int n = TrapezoidCorners(trapezoid, corners);
     int x0 = corners[0].x;
     int x1 = x0;
@@ -309,7 +309,7 @@ class LayerShapes {
             if (view_.At(u, v) == colour_ && !painted.At(x, y)) ++missed;
           }
         }
-        Corner corners[4];
+        Corner corners[4] = {};
         const int cost =
             (TrapezoidCorners(shape, corners) < 4 ? kTriangleCost : kQuadrilateralCost) +
             kPixelCost * missed;
@@ -420,7 +420,7 @@ std::vector<Step> DrawStacksAsTrapezoids(const Picture& picture, const std::vect
       int cost =
           kBarCost * static_cast<int>(kept.size()) + kPixelCost * static_cast<int>(missed.size());
       for (const Step& shape : shapes.Shapes()) {
-        Corner corners[4];
+        Corner corners[4] = {};
         cost += TrapezoidCorners(shape, corners) < 4 ? kTriangleCost : kQuadrilateralCost;
       }
       if (cost >= bestCost) continue;

@@ -17,7 +17,7 @@ std::size_t MeasureLog(const TextLog& log, LineState line) {
 }
 
 void WriteTrapezoid(const Step& trapezoid, CommandSink& out, int xOffset, int yOffset) {
-  Corner corners[4];
+  Corner corners[4] = {};
   const int n = TrapezoidCorners(trapezoid, corners);
   CommandBuilder polygon("|p");
   polygon.Number(n);
