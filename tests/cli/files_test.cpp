@@ -440,6 +440,9 @@ TEST_F(Files, AStreamBeyondTheLimitIsRefusedAsTooLarge) {
 // The bytes held from a pipe are the process's own memory: a limit on its
 // address space refuses a stream it cannot hold, with that reason.
 TEST_F(Files, AHeldStreamCountsAgainstTheAddressSpaceLimit) {
+  if (MOSSLET_CLI_SANITIZED) {
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
+  }
   const ProgramResult r =
       Shell("ulimit -v 200000 && { cat \"$1\"; head -c 250000000 /dev/zero; } | \"$0\" - \"$2\"",
             {Picture(), Path("out.rip")});
