@@ -107,9 +107,10 @@ ReplayStatus Text(Scene& scene, const RipCommand& command) {
       break;
     case '@':
       if (status = LeadingFields(command, 2, f, 2); status.Ok()) {
-        MoveTextPosition(state,
-                         DrawText(scene, Coord(f[0]), Coord(f[1]),
-                                  std::string_view(command.text).substr(6), state.drawColour));
+        // A y cut short leaves no text: the text starts only after a whole y.
+        const std::string_view text =
+            std::string_view(command.text).substr(std::min<std::size_t>(6, command.text.size()));
+        MoveTextPosition(state, DrawText(scene, Coord(f[0]), Coord(f[1]), text, state.drawColour));
       }
       break;
     case 'T': {
