@@ -3,10 +3,11 @@
 # and says which ones it installs. Does nothing when they are all there.
 # The one list of the project's packages: CI and the README's commands use it.
 #
-#   tools/install-deps.sh [--bench]
+#   tools/install-deps.sh [--bench] [--fonts]
 #
-# --bench adds what only the quality benchmarks need (bench/quality): CI's
-# build and tests never use these.
+# --bench adds what only the quality benchmarks need (bench/quality), --fonts
+# what only the stroke-font generator needs (tools/fonts): CI's build and tests
+# never use these.
 set -euo pipefail
 
 packages=(
@@ -20,8 +21,6 @@ packages=(
   dpkg-dev file man-db groff-base bash-completion
   # fuzzers, tidiness
   clang libclang-rt-14-dev clang-format clang-tidy
-  # the sources of rip2png's stroke-font table (tools/fonts/make_stroke_fonts.py)
-  hershey-fonts-data fonts-roboto-unhinted python3-fonttools
 )
 bench_packages=(
   # bench/quality: ImageMagick for the pictures and the mapping compared with,
@@ -29,14 +28,20 @@ bench_packages=(
   # scikit-image for its sample photos
   imagemagick python3-numpy python3-scipy python3-pil python3-skimage
 )
-case "${1:-}" in
-  "") ;;
-  --bench) packages+=("${bench_packages[@]}") ;;
-  *)
-    echo "usage: tools/install-deps.sh [--bench]" >&2
-    exit 2
-    ;;
-esac
+font_packages=(
+  # the sources of rip2png's stroke-font table (tools/fonts/make_stroke_fonts.py)
+  hershey-fonts-data fonts-roboto-unhinted python3-fonttools
+)
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=("${bench_packages[@]}") ;;
+    --fonts) packages+=("${font_packages[@]}") ;;
+    *)
+      echo "usage: tools/install-deps.sh [--bench] [--fonts]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 need=()
 for pkg in "${packages[@]}"; do

@@ -12,8 +12,10 @@ namespace {
 
 using detail::DecodedPicture;
 using testing::DataPath;
+using testing::FindWorstPixel;
 using testing::ReadBytes;
 using testing::ReadPpm;
+using testing::WorstPixel;
 
 enum class Kind { kPng, kGif, kJpeg };
 
@@ -52,19 +54,9 @@ TEST_P(DecodeTruth, MatchesIndependentDecoding) {
   const std::vector<detail::Rgb> pixels =
       picture.indexed ? detail::ExpandIndexes(picture) : picture.pixels;
   ASSERT_EQ(pixels.size(), truth.pixels.size());
-  int worst = 0;
-  std::size_t worstAt = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const int d = std::max({std::abs(pixels[i].red - truth.pixels[i].red),
-                            std::abs(pixels[i].green - truth.pixels[i].green),
-                            std::abs(pixels[i].blue - truth.pixels[i].blue)});
-    if (d > worst) {
-      worst = d;
-      worstAt = i;
-    }
-  }
-  EXPECT_LE(worst, c.tolerance) << "at x " << worstAt % truth.width << " y "
-                                << worstAt / truth.width;
+  const WorstPixel worst = FindWorstPixel(pixels, truth.pixels);
+  EXPECT_LE(worst.difference, c.tolerance)
+      << "at x " << worst.at % truth.width << " y " << worst.at / truth.width;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +70,24 @@ inline Truth ReadPpm(const std::string& path) {
     truth.pixels.push_back(Rgb{bytes[at], bytes[at + 1], bytes[at + 2]});
   }
   return truth;
+}
+
+/// The largest channel difference between decoded pixels and their truth,
+/// and where it first occurs, for a test's tolerance and its message.
+struct WorstPixel {
+  int difference = 0;
+  std::size_t at = 0;
+};
+
+inline WorstPixel FindWorstPixel(const std::vector<Rgb>& pixels, const std::vector<Rgb>& truth) {
+  WorstPixel worst;
+  for (std::size_t i = 0; i < pixels.size() && i < truth.size(); ++i) {
+    const int d = std::max({std::abs(pixels[i].red - truth[i].red),
+                            std::abs(pixels[i].green - truth[i].green),
+                            std::abs(pixels[i].blue - truth[i].blue)});
+    if (d > worst.difference) worst = {d, i};
+  }
+  return worst;
 }
 
 /// The colour a surface pixel shows, on the 8-bit scale of the file (x 4).

@@ -27,7 +27,7 @@ Each glyph is written as its advance, then its pen path as pairs of
 characters (x from the pen, height above the baseline; value = character -
 '@'), a space lifting the pen.
 Run: tools/fonts/make_stroke_fonts.py > src/replay/stroke_fonts.cpp
-(apt-get install hershey-fonts-data fonts-roboto-unhinted python3-fonttools)."""
+(tools/install-deps.sh --fonts installs its sources)."""
 import os
 import sys
 import unicodedata
