@@ -230,15 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-glyphs-font3", 199}, TruthCase{"text-stroke-glyphs-font4", 347},
         TruthCase{"text-stroke-glyphs-font5", 254}, TruthCase{"text-stroke-glyphs-font6", 240},
         TruthCase{"text-stroke-glyphs-font7", 362}, TruthCase{"text-stroke-glyphs-font8", 287},
-        TruthCase{"text-stroke-glyphs-font9", 6401}, TruthCase{"text-stroke-glyphs-font10", 11501},
+        TruthCase{"text-stroke-glyphs-font9", 6301}, TruthCase{"text-stroke-glyphs-font10", 11248},
         TruthCase{"text-stroke-fraction-sizes", 0}, TruthCase{"text-stroke-vertical-sizes", 2314},
         // Fills seeded inside the hollow letters of font 10, and inside the
         // closed loops of fonts 1, 4, 5 and 7: each stays in its letter.
         TruthCase{"text-bold-fills-inside", 9348}, TruthCase{"text-stroke-fills-counters", 102},
         // Letters of code page 437 in fonts 10, 1, 5, 8 and 3, fills seeded
-        // inside font 10's: its accents sit off the terminal's, so the fill
-        // seeded in one floods the screen.
-        TruthCase{"text-stroke-accented", 212844},
+        // inside font 10's; font 10's accents, dots and their insides at
+        // sizes 2, 3, 5 and 6, each filled: every fill stays in its mark.
+        TruthCase{"text-stroke-accented", 7823}, TruthCase{"text-bold-accent-fills", 9496},
         // Filled polygons and slices drawn in colour 0 (no outline) and with
         // the empty pattern (no inside), beside ovals and bars that keep both.
         TruthCase{"fillpoly-colour0", 0}, TruthCase{"fillpoly-empty", 0},

@@ -17,8 +17,11 @@ Sources (free fonts that Debian packages ship):
 Fonts 1 and 3 to 8 are Hershey faces at one pixel a unit: the terminal draws
 the same pen paths, each glyph's leftmost point at its box's left. Fonts 2, 9 and 10
 are other designs; their stand-ins are scaled glyph by glyph onto the box the
-terminal's glyph fills. stroke_metrics.tsv holds what was measured on the
-terminal at size 4: each glyph's advance and the box its pixels fill.
+terminal's glyph fills, and in fonts 9 and 10 each separate piece (a dot, an
+accent) onto the box of the terminal's piece, so that a fill seeded inside
+one stays inside ours. stroke_metrics.tsv holds what was measured on the
+terminal at size 4: each glyph's advance, the box its pixels fill and, for a
+glyph of 2 to 4 separate pieces, each piece's box.
 Characters 128 to 255 are the PC's code page 437: font 10 draws them from
 Roboto where it has them; the Hershey faces draw an accented letter as the
 letter alone and leave the rest blank, each with the terminal's advance.
@@ -95,6 +98,12 @@ SUBSTITUTES = {
 HERSHEY_BASELINE = 9  # the baseline's y in Hershey units (y grows downward)
 CODES = range(32, 256)  # the characters each font has
 CURVE_STEPS = 3       # lines a curve of an outline is drawn with
+# Roboto Condensed Bold's marks, in its units: a round dot flattened and
+# closed has 26 points and is at most 400 across; an accent sits above the
+# lower case.
+DOT_POINTS = 26
+DOT_SIZE = 400
+X_HEIGHT = 1100
 
 
 def read_jhf(path):
@@ -178,19 +187,20 @@ def outline_paths(font, code):
 
 
 def read_metrics():
-    """(font, code) -> (advance, box or None) measured at size 4."""
+    """(font, code) -> (advance, box or None, boxes of its pieces) measured at
+    size 4."""
     metrics = {}
     for line in open(os.path.join(HERE, 'stroke_metrics.tsv')):
         if line.startswith('#') or not line.strip():
             continue
-        cells = line.split()
-        advance = int(cells[2])
-        box = tuple(int(v) for v in cells[3:7]) if len(cells) >= 7 else None
-        metrics[(int(cells[0]), int(cells[1]))] = (advance, box)
+        cells = [int(v) for v in line.split()]
+        box = tuple(cells[3:7]) if len(cells) >= 7 else None
+        pieces = [tuple(cells[k:k + 4]) for k in range(7, len(cells) - 3, 4)]
+        metrics[(cells[0], cells[1])] = (cells[2], box, pieces)
     return metrics
 
 
-NO_MEASURE = (0, None)  # DEL, which the terminal's texts never showed
+NO_MEASURE = (0, None, [])  # DEL, which the terminal's texts never showed
 
 
 def fit_to_box(paths, box, baseline, scale):
@@ -212,11 +222,65 @@ def fit_to_box(paths, box, baseline, scale):
     return [[(across(x), up(y)) for x, y in p] for p in paths]
 
 
+def bounds(paths):
+    xs = [x for p in paths for x, _ in p]
+    ys = [y for p in paths for _, y in p]
+    return min(xs), max(xs), min(ys), max(ys)
+
+
+def inside(a, b):
+    """Whether bounds a lie within bounds b."""
+    return b[0] <= a[0] and a[1] <= b[1] and b[2] <= a[2] and a[3] <= b[3]
+
+
+def pieces_of(paths):
+    """The glyph's separate pieces: each outermost path with the paths whose
+    bounds lie inside its own (a letter's counters), in path order."""
+    boxes = [bounds([p]) for p in paths]
+
+    owner = []
+    for i, b in enumerate(boxes):
+        outer = [j for j, o in enumerate(boxes) if j != i and inside(b, o) and not (inside(o, b) and j > i)]
+        owner.append(outer[0] if outer else i)
+    # A path inside one that is itself inside another belongs to the outermost.
+    while any(owner[o] != o for o in owner):
+        owner = [owner[o] for o in owner]
+    return [[p for p, o in zip(paths, owner) if o == i] for i in range(len(paths)) if owner[i] == i]
+
+
+def fit_pieces(paths, box, pieces, baseline, scale):
+    """Fits each piece of the glyph (an accent, a dot) to the box of the
+    terminal's piece nearest where the whole fit puts it, so that a fill seeded
+    inside the terminal's piece lands inside ours; the whole fit unless the
+    glyph has as many pieces as the terminal's and they pair one to one."""
+    whole = fit_to_box(paths, box, baseline, scale)
+    ours = pieces_of(paths)
+    if len(pieces) < 2 or len(ours) != len(pieces):
+        return whole
+    placed = pieces_of(whole)
+
+    def centre(b):
+        return (b[0] + b[1]) / 2, (b[2] + b[3]) / 2
+
+    def distance(piece, measured):
+        x0, x1, low, high = bounds(piece)
+        (ax, ay), (bx, by) = centre((x0, x1, baseline - high, baseline - low)), centre(measured)
+        return (ax - bx) ** 2 + (ay - by) ** 2
+
+    pairs = [min(range(len(pieces)), key=lambda k: distance(piece, pieces[k])) for piece in placed]
+    if sorted(pairs) != list(range(len(pieces))):
+        return whole
+    fitted = []
+    for piece, k in zip(ours, pairs):
+        fitted.extend(fit_to_box(piece, pieces[k], baseline, scale))
+    return fitted
+
+
 def usual_scale(sources, metrics, number):
     """The median ratio of the measured boxes to the stand-in's glyphs."""
     across, up = [], []
     for code, paths in sources.items():
-        box = metrics.get((number, code), (None, None))[1]
+        box = metrics.get((number, code), NO_MEASURE)[1]
         if not paths or box is None:
             continue
         xs = [x for p in paths for x, _ in p]
@@ -261,13 +325,49 @@ def c_string(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
+def terminal_marks(paths, font):
+    """Font 10's dots are rectangles, and its acute and grave accents wedges
+    upright on the side they lean to: Roboto's round dots become rectangles on
+    the same bounds, its acute accents its closing quote, the grave accents
+    that quote mirrored."""
+    quote = outline_paths(font, 0x2019)[0]
+
+    def onto(shape, box, mirrored=False):
+        x0, x1, low, high = bounds([shape])
+        left, right, bottom, top = box
+        out = []
+        for x, y in shape:
+            u = (x - x0) / (x1 - x0)
+            out.append((right - u * (right - left) if mirrored else left + u * (right - left),
+                        bottom + (y - low) * (top - bottom) / (high - low)))
+        return out
+
+    def alone(i):
+        b = bounds([paths[i]])
+        return not any(j != i and (inside(b, bounds([o])) or inside(bounds([o]), b)) for j, o in enumerate(paths))
+
+    marked = []
+    for i, path in enumerate(paths):
+        left, right, bottom, top = bounds([path])
+        if len(path) == DOT_POINTS and alone(i) and max(right - left, top - bottom) < DOT_SIZE:
+            path = [(left, bottom), (right, bottom), (right, top), (left, top), (left, bottom)]
+        elif len(path) == 5 and alone(i) and bottom > X_HEIGHT:
+            # A slanted accent: its highest corner on the right is the acute.
+            high = max(path, key=lambda p: p[1])
+            low = min(path, key=lambda p: p[1])
+            if high[0] != low[0]:
+                path = onto(quote, (left, right, bottom, top), mirrored=high[0] < low[0])
+        marked.append(path)
+    return marked
+
+
 def face_glyphs(number, source, baseline, metrics):
     kind, name = source
     if kind == 'boxed outline':
         from fontTools.ttLib import TTFont
         font = TTFont(name)
         # Characters past 126 are the PC's code page 437.
-        sources = {code: outline_paths(font, ord(bytes([code]).decode('cp437')))
+        sources = {code: terminal_marks(outline_paths(font, ord(bytes([code]).decode('cp437'))), font)
                    for code in CODES}
     else:
         sets = {}
@@ -286,7 +386,7 @@ def face_glyphs(number, source, baseline, metrics):
     scale = usual_scale(sources, metrics, number) if kind.startswith('boxed') else (1, 1)
     texts = []
     for code in CODES:
-        advance, box = metrics.get((number, code), NO_MEASURE)
+        advance, box, pieces = metrics.get((number, code), NO_MEASURE)
         base = unaccented(code)
         if not kind.endswith('outline') and base:
             # A Hershey face has no accented letters: the letter alone, at
@@ -295,7 +395,7 @@ def face_glyphs(number, source, baseline, metrics):
             continue
         paths = sources[code]
         if paths and kind.startswith('boxed'):
-            paths = fit_to_box(paths, box, baseline, scale)
+            paths = fit_pieces(paths, box, pieces if number != 2 else [], baseline, scale)
         elif paths:
             # The glyph's leftmost point sits where the terminal's leftmost
             # pixel is: at the pen, but for a few glyphs (a digit "1" centred
