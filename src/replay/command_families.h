@@ -1,52 +1,34 @@
 #pragma once
 // The RIP command families the replayer dispatches to, one source file each.
 // Each takes a command whose letter belongs to it, reads its fields, and draws
-// on the scene or changes its state; a command it does not draw is counted
-// with Scene::Skip and gives success.
+// on the scene with the terminal's drawing rules or changes its state; a
+// command it does not draw is counted with Scene::Skip and gives success.
 
 #include <initializer_list>
 
-#include "replay/draw_state.h"
 #include "replay/replay_status.h"
 #include "replay/rip_reader.h"
+#include "replay/scene.h"
 
 namespace mosslet::replay::family {
 
-/// "|L" lines, "|=" line style, "|X" pixels (lines.cpp).
+/// "|L" lines, "|=" line style, "|X" pixels (line_commands.cpp).
 [[nodiscard]] ReplayStatus Lines(Scene& scene, const RipCommand& command);
-/// "|R" "|C" "|O" "|o" "|A" "|V" "|I" "|i" "|P" "|p" "|l" "|Z" (shapes.cpp).
+/// "|R" "|C" "|O" "|o" "|A" "|V" "|I" "|i" "|P" "|p" "|l" "|Z" (shape_commands.cpp).
 [[nodiscard]] ReplayStatus Shapes(Scene& scene, const RipCommand& command);
-/// "|S" "|s" fill style, "|B" bars, "|F" flood fill (fills.cpp).
+/// "|S" "|s" fill style, "|B" bars, "|F" flood fill (fill_commands.cpp).
 [[nodiscard]] ReplayStatus Fills(Scene& scene, const RipCommand& command);
 /// "|*" reset, "|c" colour, "|W" write mode, "|Q" "|a" palette, "|v" viewport,
-/// "|E" erase (screen.cpp).
+/// "|E" erase (screen_commands.cpp).
 [[nodiscard]] ReplayStatus Screen(Scene& scene, const RipCommand& command);
 /// "|Y" "|@" "|T" "|g" "|m" "|e" "|w" text (text.cpp).
 [[nodiscard]] ReplayStatus Text(Scene& scene, const RipCommand& command);
 /// "|1B" "|1U" buttons (buttons.cpp).
 [[nodiscard]] ReplayStatus Buttons(Scene& scene, const RipCommand& command);
-/// "|1C" copy, "|1P" paste (clipboard.cpp).
+/// "|1C" copy, "|1P" paste (clipboard_commands.cpp).
 [[nodiscard]] ReplayStatus Clipboard(Scene& scene, const RipCommand& command);
 /// "|1I" an icon from a file (icons.cpp).
 [[nodiscard]] ReplayStatus Icons(Scene& scene, const RipCommand& command);
-
-/// How a block is pasted on what the screen holds.
-enum PasteMode : std::uint32_t {
-  kPasteCopy = 0,
-  kPasteXor = 1,
-  kPasteOr = 2,
-  kPasteAnd = 3,
-  kPasteNot = 4
-};
-
-/// Pastes `block` with its top-left corner at (x, y), viewport coordinates,
-/// in `mode` (at most kPasteNot). A block that would pass the screen's right
-/// edge is not drawn at all; one that passes the bottom is cut there. The
-/// viewport does not clip it.
-void PasteBlock(Scene& scene, const replay::Clipboard& block, int x, int y, std::uint32_t mode);
-
-/// Resets the scene as "|*" does and as a fresh replay starts.
-void ResetScreen(Scene& scene, bool keepDrawingSettings);
 
 /// Reads `fieldCount` two-digit fields after a prefix of `prefixLength`.
 [[nodiscard]] inline ReplayStatus Fields(const RipCommand& command, std::size_t prefixLength,

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "replay/command_families.h"
+#include "terminal/clipboard.h"
 
 namespace mosslet::replay {
 
@@ -156,11 +157,11 @@ ReplayStatus Icons(Scene& scene, const RipCommand& command) {
     scene.Skip("|1I");
     return {};
   }
-  if (f[2] > kPasteNot) {
+  if (f[2] > terminal::kPasteNot) {
     scene.Skip("|1I mode above 4");
     return {};
   }
-  PasteBlock(scene, *icon, Coord(f[0]), Coord(f[1]), f[2]);
+  terminal::PasteBlock(scene, *icon, Coord(f[0]), Coord(f[1]), f[2]);
   return {};
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/draw_state.h"
+#include "replay/scene.h"
 
 namespace mosslet::replay {
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "replay/command_families.h"
-#include "replay/ega_palette.h"
+#include "terminal/screen.h"
 
 namespace mosslet::replay {
 
 Replayer::Replayer(ScreenMode mode) : scene_(mode) {
-  family::ResetScreen(scene_, /*keepDrawingSettings=*/false);
+  terminal::ResetScreen(scene_, /*keepDrawingSettings=*/false);
 }
 
 std::array<platform::PaletteTriple, 16> Replayer::RgbPalette() const {

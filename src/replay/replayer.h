@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/graphics_surface.h"
-#include "replay/draw_state.h"
 #include "replay/replay_status.h"
 #include "replay/rip_reader.h"
+#include "replay/scene.h"
 
 namespace mosslet::replay {
 

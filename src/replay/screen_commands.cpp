@@ -4,17 +4,9 @@
 #include <algorithm>
 
 #include "replay/command_families.h"
-#include "replay/ega_palette.h"
+#include "terminal/screen.h"
 
-namespace mosslet::replay {
-
-void Scene::SetEgaEntry(unsigned index, std::uint8_t value) {
-  egaPalette[index] = value;
-  surface.SetPaletteSlot(index, static_cast<std::uint8_t>(index));
-  surface.SetColourRegister(index, EgaValueToRgb(value));
-}
-
-namespace family {
+namespace mosslet::replay::family {
 
 namespace {
 
@@ -48,35 +40,13 @@ ReplayStatus MixedFields(const RipCommand& command, std::size_t prefixLength,
   return {};
 }
 
-void ResetScreen(Scene& scene, bool keepDrawingSettings) {
-  switch (scene.mode) {
-    case ScreenMode::kVga200:
-      (void)scene.surface.OpenSurface(platform::kVgaDriver, platform::kVgaLowMode);
-      break;
-    case ScreenMode::kVga480:
-      (void)scene.surface.OpenSurface(platform::kVgaDriver, platform::kVgaHighMode);
-      break;
-    case ScreenMode::kEga350:
-      (void)scene.surface.OpenSurface(platform::kEgaDriver, platform::kEgaHighMode);
-      break;
-  }
-  for (unsigned i = 0; i < 16; ++i) scene.SetEgaEntry(i, kDefaultEgaPalette[i]);
-  // "|*" keeps the colours, line and fill styles and font settings; a new
-  // replay starts from the defaults.
-  if (!keepDrawingSettings) scene.state = DrawState{};
-  scene.state.viewport = scene.FullScreen();
-  scene.state.textWindow = TextWindow{};
-  scene.state.textX = 0;
-  scene.state.textY = 0;
-}
-
 ReplayStatus Screen(Scene& scene, const RipCommand& command) {
   std::uint32_t f[16] = {};
   ReplayStatus status;
   switch (command.text[1]) {
     case '*':
       if (status = Fields(command, 2, f, 0); status.Ok())
-        ResetScreen(scene, /*keepDrawingSettings=*/true);
+        terminal::ResetScreen(scene, /*keepDrawingSettings=*/true);
       break;
     case 'c':
       if (status = Fields(command, 2, f, 1); !status.Ok()) break;
@@ -122,11 +92,7 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
     }
     case 'E':
       // The whole screen is cleared; the viewport stays in force.
-      if (status = Fields(command, 2, f, 0); status.Ok()) {
-        const Viewport screen = scene.FullScreen();
-        for (int y = screen.y0; y <= screen.y1; ++y)
-          std::fill_n(scene.surface.Row(y), screen.x1 + 1, std::uint8_t{0});
-      }
+      if (status = Fields(command, 2, f, 0); status.Ok()) terminal::EraseScreen(scene);
       break;
     default:
       scene.Skip(std::string(command.text.substr(0, 2)));
@@ -135,5 +101,4 @@ ReplayStatus Screen(Scene& scene, const RipCommand& command) {
   return status;
 }
 
-}  // namespace family
-}  // namespace mosslet::replay
+}  // namespace mosslet::replay::family

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "replay/draw_state.h"
+#include "replay/scene.h"
 
 namespace mosslet::replay {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "replay/draw_state.h"
+#include "replay/scene.h"
 
 namespace mosslet::replay {
 

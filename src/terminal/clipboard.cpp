@@ -1,13 +1,13 @@
-// Clipboard: "|1C" copies a screen rectangle, "|1P" pastes it with a write
+// The clipboard: copying a screen rectangle, and pasting a block with a write
 // mode.
+
+#include "terminal/clipboard.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-#include "replay/command_families.h"
-
-namespace mosslet::replay::family {
+namespace mosslet::terminal {
 
 namespace {
 
@@ -21,13 +21,13 @@ std::uint8_t ReadScreenMemory(const Scene& scene, int x, int y) {
   return scene.surface.Row(static_cast<int>(offset / width))[offset % width];
 }
 
-/// "|1C": the rectangle between the corners (either order), at viewport
-/// coordinates, becomes the clipboard.
-void Copy(Scene& scene, int x0, int y0, int x1, int y1) {
+}  // namespace
+
+void CopyBlock(Scene& scene, int x0, int y0, int x1, int y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   const Viewport& view = scene.state.viewport;
-  replay::Clipboard& clip = scene.state.clipboard;
+  Clipboard& clip = scene.state.clipboard;
   clip.width = x1 - x0 + 1;
   clip.height = y1 - y0 + 1;
   // Only what a paste can show is kept, so a copy costs at most the screen.
@@ -40,9 +40,7 @@ void Copy(Scene& scene, int x0, int y0, int x1, int y1) {
   }
 }
 
-}  // namespace
-
-void PasteBlock(Scene& scene, const replay::Clipboard& clip, int x, int y, std::uint32_t mode) {
+void PasteBlock(Scene& scene, const Clipboard& clip, int x, int y, std::uint32_t mode) {
   if (clip.pixels.empty()) return;
   const int left = x + scene.state.viewport.x0;
   const int top = y + scene.state.viewport.y0;
@@ -74,24 +72,4 @@ void PasteBlock(Scene& scene, const replay::Clipboard& clip, int x, int y, std::
   }
 }
 
-ReplayStatus Clipboard(Scene& scene, const RipCommand& command) {
-  std::uint32_t f[4] = {};
-  ReplayStatus status;
-  if (command.text[2] == 'C') {
-    if (status = LeadingFields(command, 3, f, 4); status.Ok())
-      Copy(scene, Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
-  } else {
-    // The terminal leaves out a paste whose reserved digit is missing.
-    if (status = MixedFields(command, 3, {2, 2, 2, 1}, f); !status.Ok()) return status;
-    // Higher modes shift the block within its bytes on the terminal's
-    // adapter: not drawn here.
-    if (f[2] > kPasteNot) {
-      scene.Skip("|1P mode above 4");
-      return status;
-    }
-    PasteBlock(scene, scene.state.clipboard, Coord(f[0]), Coord(f[1]), f[2]);
-  }
-  return status;
-}
-
-}  // namespace mosslet::replay::family
+}  // namespace mosslet::terminal

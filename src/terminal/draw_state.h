@@ -1,6 +1,6 @@
 #pragma once
-// The drawing state that RIP commands set and later commands read, shared by
-// every command family, and the scene a replay draws on.
+// The terminal's screen model: the drawing state that RIP commands set and
+// later commands read, and the scene a replay or an encoder draws on.
 
 #include <array>
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 #include "platform/graphics_surface.h"
 
-namespace mosslet::replay {
+namespace mosslet::terminal {
 
 /// The screens a RIP file can be replayed on.
 enum class ScreenMode : std::uint8_t {
@@ -31,6 +31,9 @@ struct Viewport {
 
 /// Line style ("|="): a predefined style or a user pattern, and a thickness.
 struct LineStyle {
+  static constexpr unsigned kUserStyle = 4;  ///< the style of the user pattern
+  static constexpr unsigned kThick = 3;      ///< the thickness of thick lines
+
   unsigned style = 0;              ///< 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user
   std::uint16_t pattern = 0xFFFF;  ///< bit pattern of the user style
   unsigned thickness = 1;          ///< 1 or 3
@@ -44,6 +47,10 @@ struct LineStyle {
 
 /// Fill style ("|S", "|s"): pattern number, colour, and the user pattern.
 struct FillStyle {
+  static constexpr unsigned kEmptyPattern = 0;  ///< paints colour 0
+  static constexpr unsigned kSolidPattern = 1;
+  static constexpr unsigned kUserPattern = 12;  ///< chosen with "|s" alone
+
   unsigned pattern = 1;  ///< 0 empty (colour 0), 1 solid, 2..11 standard, 12 user
   std::uint8_t colour = 15;
   std::array<std::uint8_t, 8> user{};  ///< user pattern rows, bit 7 leftmost
@@ -162,4 +169,4 @@ struct Scene {
   std::map<std::string, std::string> missingIcons;
 };
 
-}  // namespace mosslet::replay
+}  // namespace mosslet::terminal

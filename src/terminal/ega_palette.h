@@ -8,7 +8,7 @@
 #include "platform/ega_colours.h"
 #include "platform/graphics_surface.h"
 
-namespace mosslet::replay {
+namespace mosslet::terminal {
 
 /// The palette a RIP screen starts with and returns to on "|*".
 inline constexpr std::array<std::uint8_t, 16> kDefaultEgaPalette = {0,  1,  2,  3,  4,  5,  20, 7,
@@ -19,4 +19,4 @@ inline constexpr std::array<std::uint8_t, 16> kDefaultEgaPalette = {0,  1,  2,  
   return platform::EgaValueToTriple(value);
 }
 
-}  // namespace mosslet::replay
+}  // namespace mosslet::terminal

@@ -1,18 +1,14 @@
-// Fill style, bars and flood fill.
+// Fill patterns, bars and flood fill.
+
+#include "terminal/fills.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "replay/command_families.h"
-
-namespace mosslet::replay {
+namespace mosslet::terminal {
 
 namespace {
-
-constexpr unsigned kEmptyPattern = 0;
-constexpr unsigned kSolidPattern = 1;
-constexpr unsigned kUserPattern = 12;
 
 /// Rows of the standard fill patterns 2..11 as the terminal shows them; bit 7
 /// is the column x mod 8 = 0, row y mod 8 of the screen.
@@ -32,10 +28,10 @@ constexpr std::uint8_t kStandardPatterns[10][8] = {
 /// The fill style's pattern row for screen row y, bit 7 at the column
 /// x mod 8 = 0: the empty pattern's rows are 0x00, the solid one's 0xFF.
 unsigned PatternRow(const FillStyle& fill, int y) {
-  if (fill.pattern == kEmptyPattern) return 0x00;
-  if (fill.pattern == kSolidPattern) return 0xFF;
-  return fill.pattern == kUserPattern ? fill.user[y & 7]
-                                      : kStandardPatterns[fill.pattern - 2][y & 7];
+  if (fill.pattern == FillStyle::kEmptyPattern) return 0x00;
+  if (fill.pattern == FillStyle::kSolidPattern) return 0xFF;
+  return fill.pattern == FillStyle::kUserPattern ? fill.user[y & 7]
+                                                 : kStandardPatterns[fill.pattern - 2][y & 7];
 }
 
 /// The colour the fill style in force paints at screen pixel (x, y).
@@ -64,10 +60,6 @@ void Scene::FillRectInView(int x0, int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y) FillSpanInView(y, x0, x1);
 }
 
-namespace family {
-
-namespace {
-
 /// Flood fill as the terminal does it, span by span from the seed (viewport
 /// coordinates). A span runs from its seed along the row over pixels not
 /// painted yet, up to the border colour (or a solid fill's own colour, but 0)
@@ -95,7 +87,7 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
     if (painted[static_cast<std::size_t>(y) * width + x] != 0) return false;
     const unsigned here = pixel(x, y);
     return here != border &&
-           (fill.pattern != kSolidPattern || fill.colour == 0 || here != fill.colour);
+           (fill.pattern != FillStyle::kSolidPattern || fill.colour == 0 || here != fill.colour);
   };
   // Whether the fill paints only colour 0 along a row, so that what it has
   // painted there cannot be told from what it has not.
@@ -146,50 +138,4 @@ void FloodFill(Scene& scene, int seedX, int seedY, unsigned border) {
   }
 }
 
-}  // namespace
-
-ReplayStatus Fills(Scene& scene, const RipCommand& command) {
-  std::uint32_t f[4] = {};
-  ReplayStatus status;
-  switch (command.text[1]) {
-    case 'S':
-      if (status = Fields(command, 2, f, 2); !status.Ok()) break;
-      if (f[1] > kLargestColour && scene.strict)
-        return OutOfRange(command, "fill colour", f[1], kLargestColour);
-      // The terminal ignores a pattern above 11 (the user pattern is chosen
-      // with "|s" alone) and takes a colour's low four bits.
-      if (f[0] >= kUserPattern) break;
-      scene.state.fill.pattern = f[0];
-      scene.state.fill.colour = static_cast<std::uint8_t>(f[1] & 15);
-      break;
-    case 's': {
-      std::uint32_t p[9] = {};
-      if (status = Fields(command, 2, p, 9); !status.Ok()) break;
-      if (p[8] > kLargestColour) {
-        if (scene.strict) return OutOfRange(command, "fill colour", p[8], kLargestColour);
-        break;  // the terminal ignores the whole command
-      }
-      for (unsigned i = 0; i < 8; ++i) scene.state.fill.user[i] = static_cast<std::uint8_t>(p[i]);
-      scene.state.fill.pattern = kUserPattern;
-      scene.state.fill.colour = static_cast<std::uint8_t>(p[8]);
-      break;
-    }
-    case 'B':
-      if (status = Fields(command, 2, f, 4); status.Ok())
-        scene.FillRectInView(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
-      break;
-    case 'F':
-      if (status = Fields(command, 2, f, 3); !status.Ok()) break;
-      if (f[2] > kLargestColour && scene.strict)
-        return OutOfRange(command, "border colour", f[2], kLargestColour);
-      FloodFill(scene, Coord(f[0]), Coord(f[1]), f[2] & 15);
-      break;
-    default:
-      scene.Skip(std::string(command.text.substr(0, 2)));
-      break;
-  }
-  return status;
-}
-
-}  // namespace family
-}  // namespace mosslet::replay
+}  // namespace mosslet::terminal

@@ -1,16 +1,13 @@
-// Lines, line style and pixels.
+// Lines: cut to the viewport, in the line style and thickness in force.
 
 #include <cstdlib>
 #include <utility>
 
-#include "replay/command_families.h"
+#include "terminal/draw_state.h"
 
-namespace mosslet::replay {
+namespace mosslet::terminal {
 
 namespace {
-
-constexpr unsigned kUserStyle = 4;
-constexpr unsigned kThick = 3;
 
 /// Moves an end point that lies outside the rectangle onto its edge: first
 /// across the left or right edge, then, if still out, the top or bottom one.
@@ -50,7 +47,7 @@ bool ClipLine(int& x0, int& y0, int& x1, int& y1, int right, int bottom) {
 void Scene::DrawLineInView(int x0, int y0, int x1, int y1) {
   // A thick line is three thin ones side by side across its major axis, each
   // cut to the viewport on its own.
-  if (state.line.thickness == kThick) {
+  if (state.line.thickness == LineStyle::kThick) {
     const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
     const int ox = xMajor ? 0 : 1;
     const int oy = xMajor ? 1 : 0;
@@ -94,36 +91,4 @@ void Scene::DrawThinLine(int x0, int y0, int x1, int y1) {
   }
 }
 
-namespace family {
-
-ReplayStatus Lines(Scene& scene, const RipCommand& command) {
-  std::uint32_t f[4] = {};
-  ReplayStatus status;
-  switch (command.text[1]) {
-    case 'L':
-      if (status = Fields(command, 2, f, 4); status.Ok())
-        scene.DrawLineInView(Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3]));
-      break;
-    case '=':
-      // Style (2 digits), user pattern (4 digits), thickness (2 digits).
-      if (status = MixedFields(command, 2, {2, 4, 2}, f); !status.Ok()) break;
-      // The terminal ignores a style above 4 or a thickness above 3 and keeps
-      // the style in force.
-      if (f[0] > kUserStyle || f[2] > kThick) break;
-      scene.state.line.style = f[0];
-      scene.state.line.pattern = static_cast<std::uint16_t>(f[1] & 0xFFFF);
-      scene.state.line.thickness = f[2];
-      break;
-    case 'X':
-      if (status = Fields(command, 2, f, 2); status.Ok())
-        scene.PlotInView(Coord(f[0]), Coord(f[1]), scene.state.drawColour);
-      break;
-    default:
-      scene.Skip(std::string(command.text.substr(0, 2)));
-      break;
-  }
-  return status;
-}
-
-}  // namespace family
-}  // namespace mosslet::replay
+}  // namespace mosslet::terminal

@@ -1,6 +1,8 @@
 // Outlines and filled shapes: rectangles, polygons and polylines, circles,
 // ovals, arcs, pie slices and Bezier curves.
 
+#include "terminal/shapes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,29 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "replay/command_families.h"
-
-namespace mosslet::replay::family {
+namespace mosslet::terminal {
 
 namespace {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-};
-
-/// Reads "|Pnn" style point lists: a two-digit count, then that many x, y
-/// pairs. Fails like ReadFields when the pairs are not all there.
-ReplayStatus ReadPoints(const RipCommand& command, std::vector<Point>& points) {
-  std::uint32_t count = 0;
-  if (ReplayStatus status = LeadingFields(command, 2, &count, 1); !status.Ok()) return status;
-  std::vector<std::uint32_t> f(1 + 2 * static_cast<std::size_t>(count));
-  if (ReplayStatus status = Fields(command, 2, f.data(), f.size()); !status.Ok()) return status;
-  points.clear();
-  for (std::uint32_t i = 0; i < count; ++i)
-    points.push_back({Coord(f[1 + 2 * i]), Coord(f[2 + 2 * i])});
-  return {};
-}
 
 void DrawOutline(Scene& scene, const std::vector<Point>& points, bool closed) {
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
@@ -101,8 +83,8 @@ void FillPolygon(Scene& scene, const std::vector<Point>& points,
   }
 }
 
-/// A cubic Bezier curve through `steps` straight pieces from the first
-/// control point to the last.
+}  // namespace
+
 void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
   // No count: the terminal's default of 200 pieces.
   if (steps <= 0) steps = 200;
@@ -136,10 +118,11 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
   scene.DrawLineInView(c[3].x, c[3].y, previous.x, previous.y);
 }
 
+namespace {
+
 /// Circles are drawn as ellipses: the screen's pixels are taller than wide.
 constexpr int kAspectNumerator = 7750;
 constexpr int kAspectDenominator = 10000;
-constexpr unsigned kThick = 3;
 
 /// Orders points by column, then by row.
 bool ColumnThenRow(const Point& l, const Point& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; }
@@ -240,7 +223,7 @@ bool OnRim(const std::vector<Point>& quadrant, int x, int y) {
 
 Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
   // A thick circle keeps its radius: 0 draws nothing, 1 is flat.
-  if (scene.state.line.thickness == kThick)
+  if (scene.state.line.thickness == LineStyle::kThick)
     return {cx, cy, radius, radius * kAspectNumerator / kAspectDenominator};
   // Radius 0 draws like radius 1, but a thin arc's end points keep the
   // radius given.
@@ -419,7 +402,7 @@ ArcWindow FindArcWindow(const Curve& c, int start, int end, bool whole, bool sli
 /// Draws the part of the rim from `start` to `end` degrees in the drawing
 /// colour.
 void DrawArc(Scene& scene, const Curve& c, int start, int end) {
-  const bool thick = scene.state.line.thickness == kThick;
+  const bool thick = scene.state.line.thickness == LineStyle::kThick;
   // Equal angles as given draw nothing on a thin curve and the whole curve
   // when thick (below 360).
   bool whole = start == end && start < 360 && thick;
@@ -509,7 +492,7 @@ SliceRim FindSliceRim(const Curve& c, int start, int end) {
 void DrawSliceSteps(Scene& scene, const Curve& c, const SliceRim& slice) {
   const unsigned colour = scene.state.drawColour;
   const std::uint16_t bits = scene.state.line.Bits();
-  const bool thickSteps = scene.state.line.thickness == kThick;
+  const bool thickSteps = scene.state.line.thickness == LineStyle::kThick;
   // One step as a line of at most two pixels whose style starts at `from`;
   // thick, it is three side by side across its major axis.
   const auto step = [&](Point from, Point to) {
@@ -605,84 +588,47 @@ void DrawPie(Scene& scene, const Curve& c, int start, int end) {
 
 }  // namespace
 
-ReplayStatus Shapes(Scene& scene, const RipCommand& command) {
-  std::uint32_t f[8] = {};
-  ReplayStatus status;
-  std::vector<Point> points;
-  switch (command.text[1]) {
-    case 'R':
-      if (status = Fields(command, 2, f, 4); !status.Ok()) break;
-      DrawOutline(scene,
-                  {{Coord(f[0]), Coord(f[1])},
-                   {Coord(f[2]), Coord(f[1])},
-                   {Coord(f[2]), Coord(f[3])},
-                   {Coord(f[0]), Coord(f[3])}},
-                  true);
-      break;
-    case 'Z': {
-      std::uint32_t z[9] = {};
-      if (status = Fields(command, 2, z, 9); !status.Ok()) break;
-      const Point control[4] = {{Coord(z[0]), Coord(z[1])},
-                                {Coord(z[2]), Coord(z[3])},
-                                {Coord(z[4]), Coord(z[5])},
-                                {Coord(z[6]), Coord(z[7])}};
-      DrawBezier(scene, control, Coord(z[8]));
-      break;
-    }
-    case 'p':
-      if (status = ReadPoints(command, points); !status.Ok()) break;
-      FillPolygon(scene, points);
-      // The terminal leaves the outline out when it would be drawn in colour 0.
-      if (scene.state.drawColour != 0) DrawOutline(scene, points, true);
-      break;
-    case 'P':
-    case 'l':
-      if (status = ReadPoints(command, points); status.Ok())
-        DrawOutline(scene, points, command.text[1] == 'P');
-      break;
-    case 'C':
-      if (status = Fields(command, 2, f, 3); status.Ok())
-        DrawArc(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[2])), 0, 360);
-      break;
-    case 'A':
-      if (status = Fields(command, 2, f, 5); status.Ok())
-        DrawArc(scene, CircleCurve(scene, Coord(f[0]), Coord(f[1]), Coord(f[4])), Coord(f[2]),
-                Coord(f[3]));
-      break;
-    case 'I':
-      if (status = Fields(command, 2, f, 5); status.Ok())
-        // A slice keeps its radius: 0 is the centre alone, 1 is flat.
-        DrawPie(scene,
-                {Coord(f[0]), Coord(f[1]), Coord(f[4]),
-                 Coord(f[4]) * kAspectNumerator / kAspectDenominator},
-                Coord(f[2]), Coord(f[3]));
-      break;
-    case 'O':
-    case 'V':
-      if (status = Fields(command, 2, f, 6); status.Ok())
-        DrawArc(scene, {Coord(f[0]), Coord(f[1]), Coord(f[4]), Coord(f[5])}, Coord(f[2]),
-                Coord(f[3]));
-      break;
-    case 'i':
-      if (status = Fields(command, 2, f, 6); status.Ok())
-        DrawPie(scene, {Coord(f[0]), Coord(f[1]), Coord(f[4]), Coord(f[5])}, Coord(f[2]),
-                Coord(f[3]));
-      break;
-    case 'o':
-      if (status = Fields(command, 2, f, 4); !status.Ok()) break;
-      {
-        const Curve c{Coord(f[0]), Coord(f[1]), Coord(f[2]), Coord(f[3])};
-        // A thin outline fills as it draws: a radius of 0 as 1.
-        const bool thin = scene.state.line.thickness != kThick;
-        FillCurve(scene, thin ? Curve{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)} : c);
-        DrawArc(scene, c, 0, 360);
-      }
-      break;
-    default:
-      scene.Skip(std::string(command.text.substr(0, 2)));
-      break;
-  }
-  return status;
+void DrawRectangle(Scene& scene, int x0, int y0, int x1, int y1) {
+  DrawOutline(scene, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
 }
 
-}  // namespace mosslet::replay::family
+void DrawPolyline(Scene& scene, const std::vector<Point>& points, bool closed) {
+  DrawOutline(scene, points, closed);
+}
+
+void DrawFilledPolygon(Scene& scene, const std::vector<Point>& points) {
+  FillPolygon(scene, points);
+  // The terminal leaves the outline out when it would be drawn in colour 0.
+  if (scene.state.drawColour != 0) DrawOutline(scene, points, true);
+}
+
+void DrawCircle(Scene& scene, int cx, int cy, int radius) {
+  DrawArc(scene, CircleCurve(scene, cx, cy, radius), 0, 360);
+}
+
+void DrawCircleArc(Scene& scene, int cx, int cy, int start, int end, int radius) {
+  DrawArc(scene, CircleCurve(scene, cx, cy, radius), start, end);
+}
+
+void DrawCircleSlice(Scene& scene, int cx, int cy, int start, int end, int radius) {
+  // A slice keeps its radius: 0 is the centre alone, 1 is flat.
+  DrawPie(scene, {cx, cy, radius, radius * kAspectNumerator / kAspectDenominator}, start, end);
+}
+
+void DrawOvalArc(Scene& scene, int cx, int cy, int start, int end, int a, int b) {
+  DrawArc(scene, {cx, cy, a, b}, start, end);
+}
+
+void DrawOvalSlice(Scene& scene, int cx, int cy, int start, int end, int a, int b) {
+  DrawPie(scene, {cx, cy, a, b}, start, end);
+}
+
+void DrawFilledOval(Scene& scene, int cx, int cy, int a, int b) {
+  const Curve c{cx, cy, a, b};
+  // A thin outline fills as it draws: a radius of 0 as 1.
+  const bool thin = scene.state.line.thickness != LineStyle::kThick;
+  FillCurve(scene, thin ? Curve{c.cx, c.cy, std::max(c.a, 1), std::max(c.b, 1)} : c);
+  DrawArc(scene, c, 0, 360);
+}
+
+}  // namespace mosslet::terminal

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "replay/ega_palette.h"
+#include "terminal/ega_palette.h"
 
 namespace mosslet::replay {
 namespace {
@@ -213,18 +213,19 @@ TEST(Replayer, EgaValueColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.value));
-    EXPECT_EQ(EgaValueToRgb(c.value), c.rgb);
+    EXPECT_EQ(terminal::EgaValueToRgb(c.value), c.rgb);
   }
 }
 
 TEST(Replayer, DefaultPaletteIsTheStandardEgaColours) {
   Replayer replayer;
-  EXPECT_EQ(replayer.EgaPalette(), kDefaultEgaPalette);
+  EXPECT_EQ(replayer.EgaPalette(), terminal::kDefaultEgaPalette);
   const auto rgb = replayer.RgbPalette();
   for (unsigned i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rgb[i], platform::kStandardEgaColours[i]);
-    EXPECT_EQ(EgaValueToRgb(kDefaultEgaPalette[i]), platform::kStandardEgaColours[i]);
+    EXPECT_EQ(terminal::EgaValueToRgb(terminal::kDefaultEgaPalette[i]),
+              platform::kStandardEgaColours[i]);
   }
 }
 
@@ -234,7 +235,7 @@ TEST(Replayer, PaletteCommands) {
   ASSERT_TRUE(replayer.ReplayFile("!|Q1R1Q1P1O1N1M1L1K1J1I1H1G1F1E1D1C").Ok());
   for (unsigned i = 0; i < 16; ++i) {
     EXPECT_EQ(replayer.EgaPalette()[i], 63 - i);
-    EXPECT_EQ(replayer.RgbPalette()[i], EgaValueToRgb(static_cast<std::uint8_t>(63 - i)));
+    EXPECT_EQ(replayer.RgbPalette()[i], terminal::EgaValueToRgb(static_cast<std::uint8_t>(63 - i)));
   }
   ASSERT_TRUE(replayer.ReplayFile("!|a0310|a0F00").Ok());
   EXPECT_EQ(replayer.EgaPalette()[3], 36);
@@ -243,7 +244,7 @@ TEST(Replayer, PaletteCommands) {
   EXPECT_EQ(replayer.EgaPalette()[4], 59);
   // "|*" brings the default palette back.
   ASSERT_TRUE(replayer.ReplayFile("!|*").Ok());
-  EXPECT_EQ(replayer.EgaPalette(), kDefaultEgaPalette);
+  EXPECT_EQ(replayer.EgaPalette(), terminal::kDefaultEgaPalette);
 }
 
 // A replay given a time stops once past it, in either reading, at the

@@ -19,9 +19,9 @@
 #include "encoders/budget/measure.h"
 #include "generated_picture.h"
 #include "mosslet/rip/save_object.h"
-#include "replay/ega_palette.h"
 #include "replay/replayer.h"
 #include "roundtrip_support.h"
+#include "terminal/ega_palette.h"
 #include "terminal_model.h"
 
 namespace mosslet::testing {
@@ -203,7 +203,7 @@ TEST_P(BudgetRoundTrip, FitsTheBudgetAndReplaysToItsOwnPicture) {
     ASSERT_TRUE(std::equal(surface.Row(y), surface.Row(y) + surface.Width(), before.Row(y)))
         << "the surface changed at row " << y;
   }
-  const auto& palette = c.withPalette ? file.ega : replay::kDefaultEgaPalette;
+  const auto& palette = c.withPalette ? file.ega : terminal::kDefaultEgaPalette;
   for (const bool afterScene : {false, true}) {
     SCOPED_TRACE(afterScene ? "after a scene" : "fresh");
     replay::Replayer replayer(c.screen.mode);
@@ -271,7 +271,7 @@ TEST_P(BudgetScore, NoWorseThanTheExactFileWhereThatFits) {
     }
   }
   const encoders::budget::ScoreTarget target(source, c.width, c.height);
-  EXPECT_LE(converted.file.score, target.Score(exact, replay::kDefaultEgaPalette) + 1e-9);
+  EXPECT_LE(converted.file.score, target.Score(exact, terminal::kDefaultEgaPalette) + 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,7 @@
 #include "encoders/palette_capture.h"
 #include "encoders/run_encoder.h"
 #include "mosslet/rip/save_object.h"
-#include "replay/ega_palette.h"
+#include "terminal/ega_palette.h"
 
 namespace mosslet::testing {
 
@@ -103,7 +103,7 @@ Expected FromGenerated(const GeneratedPicture& picture, const Screen& screen) {
     }
   }
   const std::array<std::uint8_t, 16>& want =
-      withPalette ? expected.ega : replay::kDefaultEgaPalette;
+      withPalette ? expected.ega : terminal::kDefaultEgaPalette;
   for (unsigned i = 0; i < 16; ++i) {
     if (replayer.EgaPalette()[i] != want[i]) {
       return ::testing::AssertionFailure() << "palette entry " << i << ": replayed EGA value "

@@ -28,9 +28,9 @@
 #include "encoders/run_encoder.h"
 #include "generated_picture.h"
 #include "mosslet/rip/save_object.h"
-#include "replay/ega_palette.h"
 #include "replay/replayer.h"
 #include "roundtrip_support.h"
+#include "terminal/ega_palette.h"
 #include "terminal_model.h"
 
 namespace mosslet::testing {
@@ -89,7 +89,7 @@ std::string Convert(const Loaded& loaded, ScanType scanType, const Layout& layou
                                         const Layout& layout, bool atDefaultStyles) {
   if (auto pixels = ShowsPixelsAt(model, expected, layout.xOffset, layout.yOffset); !pixels)
     return pixels;
-  const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
+  const auto& palette = layout.withPalette ? expected.ega : terminal::kDefaultEgaPalette;
   if (model.Palette() != palette) return ::testing::AssertionFailure() << "wrong palette";
   if (atDefaultStyles && !model.AtDefaultStyles()) {
     return ::testing::AssertionFailure() << "the file does not end at solid lines and fill";
@@ -151,7 +151,7 @@ void CheckSmallest(const Loaded& loaded, const Expected& expected, const Screen&
         EXPECT_TRUE(ShowsPixelsAt(ReplayedScreen{replayer.Surface()}, expected, layout.xOffset,
                                   layout.yOffset))
             << which << (afterScene ? " after a scene" : "");
-        const auto& palette = layout.withPalette ? expected.ega : replay::kDefaultEgaPalette;
+        const auto& palette = layout.withPalette ? expected.ega : terminal::kDefaultEgaPalette;
         EXPECT_EQ(replayer.EgaPalette(), palette) << which;
       }
     }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "replay/ega_palette.h"
 #include "replay/rip_reader.h"
+#include "terminal/ega_palette.h"
 
 namespace mosslet::testing {
 
@@ -41,7 +41,7 @@ TerminalModel::TerminalModel(int width, int height)
     : width_(width),
       height_(height),
       pixels_(static_cast<std::size_t>(width * height), 0),
-      palette_(replay::kDefaultEgaPalette) {}
+      palette_(terminal::kDefaultEgaPalette) {}
 
 void TerminalModel::Plot(int x, int y, std::uint8_t colour) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) {
@@ -76,7 +76,7 @@ bool TerminalModel::Execute(std::string_view text, std::string& error) {
   const auto colourOk = [](std::uint32_t c) { return c <= 15; };
   if (text == "|*") {
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
-    palette_ = replay::kDefaultEgaPalette;
+    palette_ = terminal::kDefaultEgaPalette;
     return true;
   }
   if (text == "|1K" || text == "|#") return true;

@@ -1,5 +1,5 @@
-// Trapezoids over the slanted edges of a layer's bars, predicted and checked
-// with rip2png's drawing.
+// Trapezoids over the slanted edges of a layer's bars, predicted with the
+// terminal's drawing rules and checked in rip2png's replay.
 //
 // A layer's bars paint a region; where, along rows (or along columns), each
 // row of a connected part of it is one run, the part's left and right ends
@@ -21,6 +21,8 @@
 
 #include "encoders/command_builder.h"
 #include "replay/replayer.h"
+#include "terminal/screen.h"
+#include "terminal/shapes.h"
 
 namespace mosslet::encoders::detail {
 
@@ -53,12 +55,13 @@ class Script final : public CommandSink {
   std::string text_ = "!";
 };
 
-/// The pixels a trapezoid paints, as rip2png draws it: on a screen of its
-/// own, filled and outlined in colour 1 with solid thin lines.
+/// The pixels a trapezoid paints, as the terminal draws it: on a screen of
+/// its own, filled and outlined in colour 1 with solid thin lines.
 class TrapezoidPainter {
  public:
-  TrapezoidPainter() : replayer_(replay::ScreenMode::kVga480) {
-    (void)replayer_.ReplayFile("!|*|=00000001|c01\r\n");
+  TrapezoidPainter() : scene_(terminal::ScreenMode::kVga480) {
+    terminal::ResetScreen(scene_, /*keepDrawingSettings=*/false);
+    scene_.state.drawColour = 1;
   }
 
   struct Painted {
@@ -72,7 +75,7 @@ class TrapezoidPainter {
 
   /// False when the trapezoid does not lie inside the screen.
   bool Paint(const Step& trapezoid, Painted& painted) {
-    const platform::GraphicsSurface& screen = replayer_.Surface();
+    const platform::GraphicsSurface& screen = scene_.surface;
     Corner corners[4] = {};
     const int n = TrapezoidCorners(trapezoid, corners);
     int x0 = corners[0].x;
@@ -94,17 +97,16 @@ class TrapezoidPainter {
         painted.y1 >= screen.Height()) {
       return false;
     }
-    Script script;
-    CommandBuilder("|S").Number(1).Number(0).SendTo(script);
-    CommandBuilder("|B")
-        .Number(painted.x0)
-        .Number(painted.y0)
-        .Number(painted.x1)
-        .Number(painted.y1)
-        .SendTo(script);
-    CommandBuilder("|S").Number(1).Number(1).SendTo(script);
-    WriteTrapezoid(trapezoid, script);
-    if (!replayer_.ReplayFile(script.Get()).Ok()) return false;
+    // The box is cleared with a solid bar of colour 0, then the polygon that
+    // the trapezoid's text draws is drawn on it.
+    scene_.state.fill.pattern = terminal::FillStyle::kSolidPattern;
+    scene_.state.fill.colour = 0;
+    scene_.FillRectInView(painted.x0, painted.y0, painted.x1, painted.y1);
+    scene_.state.fill.colour = 1;
+    std::vector<terminal::Point> polygon;
+    polygon.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) polygon.push_back({corners[i].x, corners[i].y});
+    terminal::DrawFilledPolygon(scene_, polygon);
     painted.mask.clear();
     for (int y = painted.y0; y <= painted.y1; ++y) {
       const std::uint8_t* row = screen.Row(y);
@@ -114,7 +116,7 @@ class TrapezoidPainter {
   }
 
  private:
-  replay::Replayer replayer_;
+  terminal::Scene scene_;
 };
 
 /// The picture, seen along rows or, transposed, along columns.
