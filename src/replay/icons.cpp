@@ -143,7 +143,6 @@ ReplayStatus Icons(Scene& scene, const RipCommand& command) {
     return {};
   }
   // x, y, mode (2 digits each), clipboard (1), reserved (2), then the name.
-  // The terminal leaves the clipboard as it was, whatever the flag says.
   constexpr std::size_t kNameAt = 3 + 9;
   std::uint32_t f[5] = {};
   const RipCommand head = command.text.size() <= kNameAt
@@ -162,6 +161,9 @@ ReplayStatus Icons(Scene& scene, const RipCommand& command) {
     return {};
   }
   terminal::PasteBlock(scene, *icon, Coord(f[0]), Coord(f[1]), f[2]);
+  // A clipboard flag other than 0 keeps the icon itself there, whatever the paste
+  // made of it on the screen; an icon not found leaves the clipboard be.
+  if (f[3] != 0) scene.state.clipboard = *icon;
   return {};
 }
 

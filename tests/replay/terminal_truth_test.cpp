@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Icons pasted in every mode, at the screen's edges, in a viewport;
         // icon buttons with effects and labels.
         TruthCase{"icon-paste", 0}, TruthCase{"icon-buttons", 0},
+        // Icons whose clipboard flag is 0, 1, 2 or Z, pasted in copy and XOR modes, cut by the
+        // screen's bottom and by a viewport, then the clipboard pasted.
+        TruthCase{"icon-clipboard-flag", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
