@@ -16,6 +16,7 @@ namespace {
 
 // Style flags.
 constexpr std::uint32_t kClipboardButton = 1;
+constexpr std::uint32_t kInvertable = 2;
 constexpr std::uint32_t kChisel = 8;
 constexpr std::uint32_t kRecess = 16;
 constexpr std::uint32_t kLabelShadow = 32;
@@ -25,6 +26,9 @@ constexpr std::uint32_t kBevel = 512;
 constexpr std::uint32_t kMouseButton = 1024;
 constexpr std::uint32_t kUnderlineHotKey = 2048;
 constexpr std::uint32_t kSunken = 32768;
+
+/// Where a "|1U"'s texts start, after its fields and a reserved digit.
+constexpr std::size_t kButtonTextsAt = 3 + 11 + 1;
 
 enum Orientation : unsigned { kAbove = 0, kLeft = 1, kCentre = 2, kRight = 3, kBeneath = 4 };
 
@@ -183,9 +187,10 @@ TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextE
 }
 
 /// The label, its shadow first when the style asks for one, and the line
-/// under the hot key's first place in it.
-void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint32_t hotKey) {
-  const ButtonStyle& style = scene.state.button;
+/// under the hot key's first place in it. A selected button's line and its
+/// shadow are inverted, its label invertable or not.
+void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::string_view label,
+               std::uint32_t hotKey, bool selected) {
   const FontSettings& font = scene.state.font;
   const bool shadow = (style.flags & kLabelShadow) != 0;
   std::size_t hotPlace = std::string_view::npos;
@@ -222,17 +227,17 @@ void DrawLabel(Scene& scene, TextPosition at, std::string_view label, std::uint3
   const bool text = IsStrokeFont(font.font) || at.x >= 0;
   if (shadow) {
     if (text) (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
-    underline(1, 1, style.shadowColour);
+    underline(1, 1, selected ? scene.state.button.shadowColour ^ 15u : style.shadowColour);
   }
   if (text) (void)DrawText(scene, at.x, at.y, label, style.labelColour);
   underline(0, 0, style.underline);
 }
 
 /// Draws a button whose face is `picture` (the clipboard or an icon) when
-/// there is one, else a plain face.
-void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotKey,
-                const replay::Clipboard* picture) {
-  const ButtonStyle& style = scene.state.button;
+/// there is one, else a plain face; a selected button's picture is shown
+/// inverted, as its colours are.
+void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view label,
+                std::uint32_t hotKey, const replay::Clipboard* picture, bool selected) {
   if (picture != nullptr) {
     const replay::Clipboard& clip = *picture;
     if (clip.pixels.empty()) return;
@@ -240,8 +245,9 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
     f.y1 = f.y0 + clip.height;
     for (int y = 0; y < clip.rows; ++y) {
       for (int x = 0; x < clip.width; ++x)
-        scene.PlotInView(f.x0 + x, f.y0 + y,
-                         clip.pixels[static_cast<std::size_t>(y) * clip.width + x]);
+        scene.PlotInView(
+            f.x0 + x, f.y0 + y,
+            clip.pixels[static_cast<std::size_t>(y) * clip.width + x] ^ (selected ? 15u : 0u));
     }
   } else {
     const int bottom = std::min(f.y1 - 1, scene.state.viewport.y1 - scene.state.viewport.y0);
@@ -254,17 +260,19 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
   if ((style.flags & kRecess) != 0) {
     DrawFrame(scene, f.x0 - bevel - 1, f.y0 - bevel - 1, f.x1 + bevel, f.y1 + bevel, 0, 0, 0);
     // The outer frame's top and bottom rows are edges too: the terminal
-    // leaves one out in colour 0, its end pixels aside.
+    // leaves one out in colour 0, its end pixels aside. The frame belongs
+    // to the surroundings: a selected button's keeps the style's colours.
+    const ButtonStyle& frame = scene.state.button;
     const int x0 = f.x0 - bevel - 2;
     const int y0 = f.y0 - bevel - 2;
     const int x1 = f.x1 + bevel + 1;
     const int y1 = f.y1 + bevel + 1;
-    if (style.dark != 0) HorizontalRun(scene, x0, x1, y0, style.dark);
-    VerticalRun(scene, x0, y0, y1, style.dark);
-    if (style.bright != 0) HorizontalRun(scene, x0, x1, y1, style.bright);
-    VerticalRun(scene, x1, y0, y1, style.bright);
+    if (frame.dark != 0) HorizontalRun(scene, x0, x1, y0, frame.dark);
+    VerticalRun(scene, x0, y0, y1, frame.dark);
+    if (frame.bright != 0) HorizontalRun(scene, x0, x1, y1, frame.bright);
+    VerticalRun(scene, x1, y0, y1, frame.bright);
     for (const int x : {x0, x1}) {
-      for (const int y : {y0, y1}) scene.PlotInView(x, y, style.corner);
+      for (const int y : {y0, y1}) scene.PlotInView(x, y, frame.corner);
     }
   }
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
@@ -293,8 +301,18 @@ void DrawButton(Scene& scene, Face f, std::string_view label, std::uint32_t hotK
          return Descends(static_cast<unsigned char>(c));
        })))
     ++at.y;
-  DrawLabel(scene, at, label, hotKey);
+  DrawLabel(scene, style, at, label, hotKey, selected);
   scene.state.font.direction = direction;
+}
+
+/// Whether a "|1U" draws its button selected: an odd flags digit. A button
+/// without the digit, or with a character there that is no digit, is not.
+bool Selected(const RipCommand& command) {
+  constexpr std::size_t kFlagsAt = kButtonTextsAt - 2;
+  if (command.text.size() <= kFlagsAt) return false;
+  std::uint32_t flags = 0;
+  const RipCommand digit{command.text.substr(kFlagsAt, 1), command.line, false, command.reading};
+  return MixedFields(digit, 0, {1}, &flags).Ok() && (flags & 1) != 0;
 }
 
 /// The label of a "|1U" text: "icon<>label<>host command".
@@ -349,7 +367,8 @@ ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
     return status;
   }
   const std::string_view texts =
-      std::string_view(command.text).substr(std::min<std::size_t>(command.text.size(), 15));
+      std::string_view(command.text)
+          .substr(std::min<std::size_t>(command.text.size(), kButtonTextsAt));
   // An icon button's face is its icon, from the file the first text names.
   const replay::Clipboard* picture =
       (type & kClipboardButton) != 0 ? &scene.state.clipboard : nullptr;
@@ -362,14 +381,26 @@ ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
   }
   Face face{std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
             std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
-  const ButtonStyle& style = scene.state.button;
+  ButtonStyle style = scene.state.button;
+  // A button drawn selected (an odd flags digit) takes the inverse of each
+  // of its colours, and the rules of colour 0 with them; its label's and
+  // the label's shadow only when the style makes it invertable.
+  const bool selected = Selected(command);
+  if (selected) {
+    for (std::uint8_t* colour :
+         {&style.bright, &style.dark, &style.surface, &style.corner, &style.underline})
+      *colour ^= 15;
+    if ((style.flags & kInvertable) != 0) {
+      for (std::uint8_t* colour : {&style.labelColour, &style.shadowColour}) *colour ^= 15;
+    }
+  }
   // A clipboard or icon button's face is its picture's size at its first
   // corner.
   if (picture != nullptr) face = {Coord(f[0]), Coord(f[1]), 0, 0};
   if (style.width > 0 && style.height > 0) {
     face = {Coord(f[0]), Coord(f[1]), Coord(f[0]) + style.width, Coord(f[1]) + style.height};
   }
-  DrawButton(scene, face, Label(texts), f[4], picture);
+  DrawButton(scene, style, face, Label(texts), f[4], picture, selected);
   return status;
 }
 

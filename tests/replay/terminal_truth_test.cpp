@@ -225,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Icons whose clipboard flag is 0, 1, 2 or Z, pasted in copy and XOR modes, cut by the
         // screen's bottom and by a viewport, then the clipboard pasted.
         TruthCase{"icon-clipboard-flag", 0},
+        // Buttons drawn selected and not, of many effects, labels all round, invertable or
+        // not, with hot-key lines; clipboard and icon faces; every value of the flags digit.
+        TruthCase{"button-selected-plain-a", 0}, TruthCase{"button-selected-plain-b", 0},
+        TruthCase{"button-selected-pictures", 0}, TruthCase{"button-selected-flag-digit", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
