@@ -9,6 +9,7 @@
 #include "replay/icons.h"
 #include "replay/stroke_text.h"
 #include "replay/text_draw.h"
+#include "terminal/clipboard.h"
 
 namespace mosslet::replay::family {
 
@@ -20,6 +21,7 @@ constexpr std::uint32_t kInvertable = 2;
 constexpr std::uint32_t kChisel = 8;
 constexpr std::uint32_t kRecess = 16;
 constexpr std::uint32_t kLabelShadow = 32;
+constexpr std::uint32_t kAutoStamp = 64;
 constexpr std::uint32_t kIconButton = 128;
 constexpr std::uint32_t kPlainButton = 256;
 constexpr std::uint32_t kBevel = 512;
@@ -276,6 +278,10 @@ void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view
     }
   }
   if ((style.flags & kChisel) != 0) DrawChisel(scene, f, style);
+  // An auto-stamped button's face and bevel, before its label, become the
+  // clipboard.
+  if ((style.flags & kAutoStamp) != 0)
+    terminal::CopyBlock(scene, f.x0 - bevel, f.y0 - bevel, f.x1 + bevel - 1, f.y1 + bevel - 1);
   if (label.empty()) return;
   // Labels read across whatever the text direction; it is kept for later
   // text.
@@ -294,9 +300,10 @@ void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
   if (IsStrokeFont(scene.state.font.font)) at.y -= StrokeCapTop(scene.state.font);
-  // The terminal sets a clipboard button's label one row lower when, in
-  // font 0, a letter of it goes below the line; an icon button's it does not.
-  if ((style.flags & kClipboardButton) != 0 &&
+  // The terminal sets a clipboard or auto-stamped button's label one row
+  // lower when, in font 0, a letter of it goes below the line; an icon
+  // button's it does not.
+  if ((style.flags & (kClipboardButton | kAutoStamp)) != 0 &&
       (IsStrokeFont(scene.state.font.font) || std::any_of(label.begin(), label.end(), [](char c) {
          return Descends(static_cast<unsigned char>(c));
        })))

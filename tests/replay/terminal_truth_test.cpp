@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         // not, with hot-key lines; clipboard and icon faces; every value of the flags digit.
         TruthCase{"button-selected-plain-a", 0}, TruthCase{"button-selected-plain-b", 0},
         TruthCase{"button-selected-pictures", 0}, TruthCase{"button-selected-flag-digit", 0},
+        // Auto-stamped buttons of many effects, labels and faces (plain, icon, clipboard, of a
+        // fixed size), at the screen's right edge and in a viewport, each clipboard pasted.
+        TruthCase{"button-autostamp-effects", 0}, TruthCase{"button-autostamp-faces", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
