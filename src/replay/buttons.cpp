@@ -259,6 +259,10 @@ void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view
   if (bevel > 0) DrawBevel(scene, f, bevel, style);
   if ((style.flags & kSunken) != 0)
     DrawFrame(scene, f.x0, f.y0, f.x1 - 1, f.y1 - 1, style.dark, style.bright, style.corner);
+  // A bevel of size 0 is drawn 2 pixels wide, its inner one over the
+  // face's edge and a sunken frame; labels and effects are set as for no bevel.
+  if ((style.flags & kBevel) != 0 && style.bevel == 0)
+    DrawBevel(scene, Face{f.x0 + 1, f.y0 + 1, f.x1 - 1, f.y1 - 1}, 2, style);
   if ((style.flags & kRecess) != 0) {
     DrawFrame(scene, f.x0 - bevel - 1, f.y0 - bevel - 1, f.x1 + bevel, f.y1 + bevel, 0, 0, 0);
     // The outer frame's top and bottom rows are edges too: the terminal

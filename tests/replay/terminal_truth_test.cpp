@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Auto-stamped buttons of many effects, labels and faces (plain, icon, clipboard, of a
         // fixed size), at the screen's right edge and in a viewport, each clipboard pasted.
         TruthCase{"button-autostamp-effects", 0}, TruthCase{"button-autostamp-faces", 0},
+        // Bevels of size 0 with every effect and label place, selected and not, on faces of
+        // every kind and of 1 to 5 pixels, auto-stamped.
+        TruthCase{"button-bevel-size-0", 0}, TruthCase{"button-bevel-size-0-faces", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
