@@ -29,6 +29,10 @@ constexpr std::uint32_t kMouseButton = 1024;
 constexpr std::uint32_t kUnderlineHotKey = 2048;
 constexpr std::uint32_t kSunken = 32768;
 
+// Second flags.
+constexpr std::uint32_t kLeftJustify = 8;
+constexpr std::uint32_t kRightJustify = 16;
+
 /// Where a "|1U"'s texts start, after its fields and a reserved digit.
 constexpr std::size_t kButtonTextsAt = 3 + 11 + 1;
 
@@ -147,11 +151,22 @@ bool Descends(unsigned char c) {
   return letter && kFont8x8[c][7] != 0;
 }
 
+/// How far in from the bevel's edge a justified label starts or ends.
+constexpr int kJustifyInset = 10;
+
 /// Where the label's box starts for the orientation, around the face and
 /// its bevel.
-TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextExtent size,
-                           const FontSettings& font, std::string_view label, std::uint32_t flags) {
-  const int centreX = f.x0 + (f.x1 - f.x0 - size.advance) / 2;
+TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, TextExtent size,
+                           const FontSettings& font, std::string_view label) {
+  const std::uint32_t flags = style.flags;
+  // A label in the face, above or beneath it is centred across it, or set
+  // a fixed way in from the bevel's left or right edge.
+  int centreX = f.x0 + (f.x1 - f.x0 - size.advance) / 2;
+  if ((style.secondFlags & kLeftJustify) != 0) {
+    centreX = f.x0 - bevel + kJustifyInset;
+  } else if ((style.secondFlags & kRightJustify) != 0) {
+    centreX = f.x1 + bevel - kJustifyInset - size.advance;
+  }
   int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
   int above = f.y0 - bevel - 5 - size.height;
   int beside = centreY + 1;
@@ -174,7 +189,7 @@ TextPosition LabelPosition(const Face& f, int bevel, unsigned orientation, TextE
       beside += scale / 2;
     if ((flags & kUnderlineHotKey) != 0) --beside;
   }
-  switch (orientation) {
+  switch (style.orientation) {
     case kAbove:
       return {centreX, above};
     case kLeft:
@@ -292,14 +307,16 @@ void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view
   const unsigned direction = scene.state.font.direction;
   scene.state.font.direction = 0;
   const TextExtent size = MeasureText(scene.state.font, label);
-  TextPosition at =
-      LabelPosition(f, bevel, style.orientation, size, scene.state.font, label, style.flags);
+  TextPosition at = LabelPosition(f, bevel, style, size, scene.state.font, label);
   // A recess moves a label beside the face 2 pixels further out and one
   // beneath it 4 lower; one above it stays.
   if ((style.flags & kRecess) != 0) {
     if (style.orientation == kLeft) at.x -= 2;
     if (style.orientation == kRight) at.x += 2;
     if (style.orientation == kBeneath) at.y += 4;
+    // There a justified label moves 2 pixels left, whichever way it is set.
+    const bool across = style.orientation != kLeft && style.orientation != kRight;
+    if (across && (style.secondFlags & (kLeftJustify | kRightJustify)) != 0) at.x -= 2;
   }
   // A label's box starts at its capitals' top, where text at a point
   // starts above them.
@@ -364,6 +381,7 @@ ReplayStatus Buttons(Scene& scene, const RipCommand& command) {
     style.bright = Colour(tail[3]);
     style.dark = Colour(tail[4]);
     style.surface = Colour(tail[5]);
+    style.secondFlags = tail[7];
     style.underline = Colour(tail[8]);
     style.corner = Colour(tail[9]);
     return status;

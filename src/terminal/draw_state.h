@@ -85,8 +85,9 @@ struct Clipboard {
 struct ButtonStyle {
   int width = 0;  ///< with `height`, when both are set, the size of every face
   int height = 0;
-  std::uint32_t flags = 0;   ///< button type and effect bits
-  unsigned orientation = 2;  ///< label: 0 above, 1 left, 2 centre, 3 right, 4 beneath
+  std::uint32_t flags = 0;        ///< button type and effect bits
+  std::uint32_t secondFlags = 0;  ///< label justification, hot-key highlight
+  unsigned orientation = 2;       ///< label: 0 above, 1 left, 2 centre, 3 right, 4 beneath
   int bevel = 0;
   std::uint8_t labelColour = 15;
   std::uint8_t shadowColour = 0;

@@ -235,6 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Bevels of size 0 with every effect and label place, selected and not, on faces of
         // every kind and of 1 to 5 pixels, auto-stamped.
         TruthCase{"button-bevel-size-0", 0}, TruthCase{"button-bevel-size-0-faces", 0},
+        // Labels justified left and right in, above and beneath faces of several bevels, in a
+        // recess, at font sizes 1 and 2.
+        TruthCase{"button-label-justified", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
