@@ -30,6 +30,7 @@ constexpr std::uint32_t kUnderlineHotKey = 2048;
 constexpr std::uint32_t kSunken = 32768;
 
 // Second flags.
+constexpr std::uint32_t kHighlightHotKey = 2;
 constexpr std::uint32_t kLeftJustify = 8;
 constexpr std::uint32_t kRightJustify = 16;
 
@@ -203,6 +204,19 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
   }
 }
 
+/// Where the hot key first stands in the label, a letter in either case;
+/// npos when it is not there or there is none.
+std::size_t HotKeyPlace(std::string_view label, std::uint32_t hotKey) {
+  if (hotKey == 0) return std::string_view::npos;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const auto c = static_cast<unsigned char>(label[i]);
+    if (c == hotKey || (c >= 'a' && c <= 'z' && c - 32u == hotKey) ||
+        (c >= 'A' && c <= 'Z' && c + 32u == hotKey))
+      return i;
+  }
+  return std::string_view::npos;
+}
+
 /// The label, its shadow first when the style asks for one, and the line
 /// under the hot key's first place in it. A selected button's line and its
 /// shadow are inverted, its label invertable or not.
@@ -210,21 +224,12 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
                std::uint32_t hotKey, bool selected) {
   const FontSettings& font = scene.state.font;
   const bool shadow = (style.flags & kLabelShadow) != 0;
-  std::size_t hotPlace = std::string_view::npos;
+  const std::size_t hotPlace = HotKeyPlace(label, hotKey);
   // Only a mouse button has a hot key to underline.
   const std::uint32_t underlined = kMouseButton | kUnderlineHotKey;
-  if ((style.flags & underlined) == underlined && hotKey != 0) {
-    for (std::size_t i = 0; i < label.size(); ++i) {
-      const auto c = static_cast<unsigned char>(label[i]);
-      if (c == hotKey || (c >= 'a' && c <= 'z' && c - 32u == hotKey) ||
-          (c >= 'A' && c <= 'Z' && c + 32u == hotKey)) {
-        hotPlace = i;
-        break;
-      }
-    }
-  }
+  const bool underlining = (style.flags & underlined) == underlined;
   auto underline = [&](int dx, int dy, unsigned colour) {
-    if (hotPlace == std::string_view::npos) return;
+    if (!underlining || hotPlace == std::string_view::npos) return;
     const TextExtent before = MeasureText(font, label.substr(0, hotPlace));
     const int left = at.x + before.advance + dx;
     if (IsStrokeFont(font.font)) {
@@ -246,7 +251,20 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
     if (text) (void)DrawText(scene, at.x + 1, at.y + 1, label, style.shadowColour);
     underline(1, 1, selected ? scene.state.button.shadowColour ^ 15u : style.shadowColour);
   }
-  if (text) (void)DrawText(scene, at.x, at.y, label, style.labelColour);
+  if (text) {
+    // A highlighted hot key is drawn in the underline's colour, in its turn
+    // among the label's letters; it is inverted with the label, not the
+    // line.
+    if ((style.secondFlags & kHighlightHotKey) != 0 && hotPlace != std::string_view::npos) {
+      const bool labelKept = selected && (style.flags & kInvertable) == 0;
+      const unsigned highlight = style.underline ^ (labelKept ? 15u : 0u);
+      TextPosition pen = DrawText(scene, at.x, at.y, label.substr(0, hotPlace), style.labelColour);
+      pen = DrawText(scene, pen.x, at.y, label.substr(hotPlace, 1), highlight);
+      (void)DrawText(scene, pen.x, at.y, label.substr(hotPlace + 1), style.labelColour);
+    } else {
+      (void)DrawText(scene, at.x, at.y, label, style.labelColour);
+    }
+  }
   underline(0, 0, style.underline);
 }
 

@@ -236,8 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         // every kind and of 1 to 5 pixels, auto-stamped.
         TruthCase{"button-bevel-size-0", 0}, TruthCase{"button-bevel-size-0-faces", 0},
         // Labels justified left and right in, above and beneath faces of several bevels, in a
-        // recess, at font sizes 1 and 2.
-        TruthCase{"button-label-justified", 0},
+        // recess, at font sizes 1 and 2; hot keys highlighted in either case, a label that is
+        // its own hot key, selected and not; each second flag in every label place.
+        TruthCase{"button-label-justified", 0}, TruthCase{"button-hotkey-highlight", 0},
+        TruthCase{"button-second-flags", 0}, TruthCase{"button-hotkey-highlight-faces", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
