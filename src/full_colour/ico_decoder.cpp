@@ -19,6 +19,13 @@ constexpr std::size_t kDirectoryHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+// What the images tried may cost together, in pixels: twice the largest
+// picture. A directory may list one bad image thousands of times; without a
+// bound each listing would be decoded again, for hours on a file of a few KB.
+constexpr std::uint64_t kTriedPixels = 2 * kMaxModernPixels;
+// Each image tried costs at least this, so that many tiny ones end too.
+constexpr std::uint64_t kLeastImageCost = 4096;
+
 struct Candidate {
   std::span<const std::uint8_t> data;
   std::uint64_t width = 0;
@@ -109,7 +116,15 @@ Result DecodeIco(std::span<const std::uint8_t> bytes, std::uint32_t screenWidth,
                      return Better(a, b, screenWidth, screenHeight);
                    });
   Result first = kResultOk;
+  std::uint64_t tried = 0;
   for (const Candidate& candidate : candidates) {
+    // A size past the bound is refused before any decoding: it costs little.
+    const std::uint64_t cost = std::max(PictureSizeAllowed(candidate.width, candidate.height)
+                                            ? candidate.width * candidate.height
+                                            : 0,
+                                        kLeastImageCost);
+    if (first != kResultOk && cost > kTriedPixels - tried) break;
+    tried += cost;
     DecodedPicture image;
     const Result result = IsPng(candidate.data) ? DecodePng(candidate.data, image)
                                                 : DecodeDib(candidate.data, 0, true, image);

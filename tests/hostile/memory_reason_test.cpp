@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "run_checks.h"
@@ -69,6 +70,28 @@ TEST(SmallBomb, PngTextChunkPastTheEndTakesNoMemory) {
     EXPECT_LE(run.maxRssKb, limit);
   }
 }
+
+// A cursor whose directory lists one image 200 times, a PNG of 2^25 pixels
+// that ends without its end marker after the pixels: each listing would be
+// decoded in full before failing. The run gives up after a few.
+class ManyListings : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ManyListings, OneBadImageListedOftenFailsWithinTheDeadline) {
+  const std::string folder = MakeScratchFolder();
+  std::vector<std::string> args = {
+      std::string(MOSSLET_HOSTILE_PICTURES) + "/cur-bad-png-listed-200-times.cur",
+      folder + "/out.rip"};
+  args.insert(args.end(), GetParam().begin(), GetParam().end());
+  const ChildResult run = RunChild(MossletPath(), args);
+  RemoveTree(folder);
+  EXPECT_FALSE(run.timedOut) << Describe(run);
+  EXPECT_EQ(run.exitCode, 1) << Describe(run);
+  EXPECT_EQ(run.output, "Error reading file\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ManyListings,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"/MAP"}));
 
 }  // namespace
 }  // namespace mosslet::hostile
