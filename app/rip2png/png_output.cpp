@@ -93,7 +93,9 @@ bool WriteIndexedPng(const std::string& path, const platform::GraphicsSurface& s
   }
   int err = WriteAll(place.fd, encoded);
   // A replaced file is on disk before it takes the old one's name.
-  if (err == 0 && !place.tempPath.empty() && ::fsync(place.fd) != 0) err = errno;
+  if (err == 0 && (place.unnamed || !place.tempPath.empty()) && ::fsync(place.fd) != 0) {
+    err = errno;
+  }
   if (err != 0) {
     platform::DiscardOutput(place);
     error = path + ": cannot write: " + std::strerror(err);
