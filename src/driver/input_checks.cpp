@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "driver/messages.h"
+#include "formats/picture_format.h"
 #include "full_colour/modern_reader.h"
 
 namespace mosslet::driver {
@@ -41,6 +42,10 @@ std::string ReadFailureReason(const std::string& input, const PictureOutcome& pi
     why = bigFile ? "too large: the file has more than " +
                         std::to_string(modern::kMaxModernFileBytes) + " bytes"
                   : "too large: the picture has more than 33554432 (2^25) pixels";
+  } else if (picture.Reason() == kResultUnknownFormat &&
+             formats::ReaderFormat(input) == formats::PictureFormat::kCursor) {
+    // Known, but only to the full-colour icon decoder.
+    why = "a cursor, which the classic readers do not take";
   } else {
     // A refused BMP or PCX names its variant ("24-bit BMP not taken by the
     // classic reader").

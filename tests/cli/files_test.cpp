@@ -221,6 +221,19 @@ const RunCase kRunCases[] = {
        return std::vector<std::string>{f.Path("what"), f.Path("out.rip")};
      },
      1, kErrorReading, "what: not a picture any reader recognises", nullptr},
+    {"ACursorWithoutMapIsNamedAsACursor",
+     [](Files& f) {
+       return std::vector<std::string>{kCursorFixture, f.Path("out.rip")};
+     },
+     1, kErrorReading,
+     "cur32-alpha.cur: a cursor, which the classic readers do not take; add /MAP to convert it",
+     nullptr},
+    {"ACursorThatDoesNotDecodeIsStillNamedAsACursor",
+     [](Files& f) {
+       WriteFileBytes(f.Path("cut.cur"), ReadFileBytes(kCursorFixture).substr(0, 30));
+       return std::vector<std::string>{f.Path("cut.cur"), f.Path("out.rip")};
+     },
+     1, kErrorReading, "cut.cur: a cursor, which the classic readers do not take\n", nullptr},
     {"ATwentyFourBitBmpIsNamedAsSuch",
      [](Files& f) {
        return std::vector<std::string>{std::string(MOSSLET_FIXTURES) + "/bmp24-rose-70x46.bmp",
