@@ -33,7 +33,7 @@ EGA = [
     (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
     (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255),
 ]
-# The made-up scene of the issue: a sky, grass and a roof of three colours.
+# A made-up scene: a sky, grass and a roof of three colours.
 SCENE3 = [(110, 170, 240), (40, 160, 40), (190, 40, 30)]
 
 
