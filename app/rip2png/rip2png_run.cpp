@@ -63,13 +63,13 @@ std::string Upper(std::string text) {
   return text;
 }
 
-/// What the command line asks for.
 /// Seconds a file's replay may take unless --time-limit says otherwise: far
 /// more than any real file needs, so that one file cannot stall a run.
 constexpr long kDefaultTimeLimitSeconds = 60;
 /// The largest --time-limit taken, a day.
 constexpr long kLongestTimeLimitSeconds = 86400;
 
+/// What the command line asks for.
 struct Request {
   replay::ScreenMode mode = replay::ScreenMode::kEga350;
   long timeLimitSeconds = kDefaultTimeLimitSeconds;
