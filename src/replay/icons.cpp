@@ -45,7 +45,10 @@ fs::path FindInFolder(const std::string& folder, const std::string& name) {
 bool ReadSmallFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One byte past the limit tells a larger file without reading it all.
+  bytes.resize(kMaxIconFileBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad() && bytes.size() <= kMaxIconFileBytes;
 }
 

@@ -429,7 +429,10 @@ TEST_F(Files, EndlessDevicesAreRefusedAtOnce) {
   for (const char* device : {"/dev/zero", "/dev/urandom"}) {
     const auto start = std::chrono::steady_clock::now();
     const ProgramResult r = RunProgram(kMosslet, {device, Path("out.rip")});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << device;
+    // A bound against a hang, not a speed check: one random stream in 256
+    // opens like a PCX and is read up to the holding limit before it is
+    // refused, seconds in a loaded sanitizer build.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << device;
     EXPECT_EQ(r.exitCode, 1) << device;
     EXPECT_EQ(r.output, kErrorReading) << device;
     EXPECT_NE(r.errors.find(std::string(device) + ": "), std::string::npos) << r.errors;

@@ -147,6 +147,22 @@ TEST_F(IconFolders, ABadFileGivesWayToTheNextFolders) {
   EXPECT_EQ(Replay("!|1I0A0A00010MINE").Surface().ReadPixel(11, 10), 6);
 }
 
+TEST_F(IconFolders, AnIconFileFarPastTheLimitIsNamedWithoutBeingRead) {
+  // Sparse, so the test costs nothing; reading it whole would take 16 GiB.
+  const fs::path huge = dir_ / "first" / "HUGE.ICN";
+  testing::WriteAll(huge, EncodeIcon(2, 1, {5, 5}));
+  fs::resize_file(huge, std::uintmax_t{16} << 30);
+  Put("second", "HUGE.ICN", 6);
+  const Replayer replayer = Replay("!|1I0A0A00010HUGE");
+  EXPECT_EQ(replayer.Surface().ReadPixel(10, 10), 6);
+  Replayer alone;
+  alone.SetIconFolders({(dir_ / "first").string()});
+  EXPECT_TRUE(alone.ReplayFile("!|1I0A0A00010HUGE").Ok());
+  ASSERT_EQ(alone.MissingIcons().count("HUGE"), 1u);
+  EXPECT_NE(alone.MissingIcons().at("HUGE").find("larger than"), std::string::npos)
+      << alone.MissingIcons().at("HUGE");
+}
+
 TEST_F(IconFolders, AMissingIconIsNamedAndSkipped) {
   testing::WriteAll(dir_ / "first" / "CUT.ICN",
                     EncodeIcon(20, 20, std::vector<std::uint8_t>(400, 3)).substr(0, 50));
