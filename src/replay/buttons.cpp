@@ -171,6 +171,7 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
   int centreY = (f.y0 + f.y1 + 1) / 2 - size.height / 2;
   int above = f.y0 - bevel - 5 - size.height;
   int beside = centreY + 1;
+  int beneath = f.y1 + bevel + 1;
   if (!IsStrokeFont(font.font)) {
     // Font 0's labels are set by the rows its capitals fill, 7 of each
     // glyph's 8; the halving rounds toward zero, as the terminal's does when
@@ -189,6 +190,18 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
                     [](char c) { return Descends(static_cast<unsigned char>(c)); }))
       beside += scale / 2;
     if ((flags & kUnderlineHotKey) != 0) --beside;
+  } else {
+    // A stroke label is set by the rows its capitals fill: centred on the
+    // face, or beside it with the halving rounded down and, as in font 0,
+    // a row lower unless the style underlines hot keys; some fonts set
+    // their capitals a row lower still. The position is the capitals' top.
+    const int rows = StrokeCapRows(font);
+    const int drop = StrokeLabelDrop(font);
+    centreY = f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - rows) / 2 + drop;
+    const int twice = f.y0 + f.y1 + 1 - rows;
+    beside = (twice >= 0 ? twice / 2 : (twice - 1) / 2) + drop;
+    if ((flags & kUnderlineHotKey) == 0) ++beside;
+    beneath += drop;
   }
   switch (style.orientation) {
     case kAbove:
@@ -198,7 +211,7 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
     case kRight:
       return {f.x1 + bevel + 7, beside};
     case kBeneath:
-      return {centreX, f.y1 + bevel + 1};
+      return {centreX, beneath};
     default:
       return {centreX, centreY};
   }
@@ -233,8 +246,10 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
     const TextExtent before = MeasureText(font, label.substr(0, hotPlace));
     const int left = at.x + before.advance + dx;
     if (IsStrokeFont(font.font)) {
+      // Two rows under the capitals' box.
       const TextExtent glyph = MeasureText(font, label.substr(hotPlace, 1));
-      HorizontalRun(scene, left, left + glyph.advance - 2, at.y + glyph.height + 1 + dy, colour);
+      const int row = at.y + StrokeCapTop(font) + StrokeCapRows(font) + 2 - StrokeLabelDrop(font);
+      HorizontalRun(scene, left, left + glyph.advance - 2, row + dy, colour);
       return;
     }
     // In font 0 the line is 7 pixels a size step, 2 rows under the

@@ -17,23 +17,25 @@ namespace mosslet::replay {
 namespace {
 
 /// Where a label's box sits in each font at size 4: how far below the text's
-/// y its capitals' tops are, and how many rows it takes across the line.
+/// y its capitals' tops are, how many rows it takes across the line, and
+/// whether the terminal sets the label's capitals a row below its box.
 struct LabelMetrics {
   int capTop;
   double rows;  ///< the capitals' rows; the box takes two more
+  int drop;
 };
 
 constexpr std::array<LabelMetrics, 10> kLabel = {{
-    {10, 21},  // 1 triplex
-    {3, 6},    // 2 small
-    {11, 21},  // 3 sans-serif
-    {11, 21},  // 4 gothic
-    {16, 21},  // 5 script
-    {14, 21},  // 6 simplex
-    {10, 21},  // 7 triplex script
-    {14, 21},  // 8 complex
-    {13, 42},  // 9 european
-    {20, 35},  // 10 bold
+    {10, 21, 0},  // 1 triplex
+    {3, 6, 0},    // 2 small
+    {11, 21, 0},  // 3 sans-serif
+    {11, 21, 0},  // 4 gothic
+    {16, 21, 0},  // 5 script
+    {14, 21, 0},  // 6 simplex
+    {10, 21, 1},  // 7 triplex script
+    {14, 21, 1},  // 8 complex
+    {13, 42, 1},  // 9 european
+    {20, 35, 1},  // 10 bold
 }};
 
 /// The terminal's size factors: sizes 1 to 10 as fractions of size 4.
@@ -112,9 +114,17 @@ int StrokeHeight(const FontSettings& font) {
 }
 
 int StrokeCapTop(const FontSettings& font) {
-  return static_cast<int>(
-      std::lround(Fraction(SizeFactor(font.size)) * kLabel[font.font - 1].capTop));
+  const auto& factor = SizeFactor(font.size);
+  const int baseline = kStrokeFaces[font.font - 1].baseline;
+  return Scaled(baseline, factor) - Scaled(baseline - kLabel[font.font - 1].capTop, factor);
 }
+
+int StrokeCapRows(const FontSettings& font) {
+  const int baseline = kStrokeFaces[font.font - 1].baseline;
+  return Scaled(baseline - kLabel[font.font - 1].capTop, SizeFactor(font.size)) + 1;
+}
+
+int StrokeLabelDrop(const FontSettings& font) { return kLabel[font.font - 1].drop; }
 
 int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour) {
   const FontSettings& font = scene.state.font;

@@ -14,8 +14,13 @@ namespace mosslet::replay {
 /// Pixels across the line that a label's box takes: the capitals and a
 /// little below them.
 [[nodiscard]] int StrokeHeight(const FontSettings& font);
-/// Pixels from the text's y to the capitals' top.
+/// Pixels from the text's y to the capitals' top, as drawn.
 [[nodiscard]] int StrokeCapTop(const FontSettings& font);
+/// Rows that the capitals fill, as drawn.
+[[nodiscard]] int StrokeCapRows(const FontSettings& font);
+/// Rows that the terminal sets a label's capitals below the box it centres
+/// or places (0 or 1).
+[[nodiscard]] int StrokeLabelDrop(const FontSettings& font);
 /// Draws `text` from (x, y) (viewport coordinates) in the stroke font in
 /// force, clipped to the viewport pixel by pixel; returns its advance.
 int DrawStrokeText(Scene& scene, int x, int y, std::string_view text, unsigned colour);
