@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"move-then-text", 0}, TruthCase{"palette-Q-full", 0},
         TruthCase{"palette-a-single", 0}, TruthCase{"copypaste-all-modes", 0},
         TruthCase{"copypaste-overlap-edge", 0}, TruthCase{"text-font0-sizes-horiz", 60},
-        TruthCase{"text-stroke-fonts-1-4", 15}, TruthCase{"text-stroke-fonts-vert-sizes", 594},
+        TruthCase{"text-stroke-fonts-1-4", 4}, TruthCase{"text-stroke-fonts-vert-sizes", 568},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
         TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 204},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
-        TruthCase{"menu-sidebar-icons", 0}, TruthCase{"menu-title-bezier", 56},
+        TruthCase{"menu-sidebar-icons", 0}, TruthCase{"menu-title-bezier", 38},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
         TruthCase{"text-font0-large-sizes", 0}, TruthCase{"arc-equal-angles-thin-thick", 0},
         // Scenes of our own, rendered by the same terminal.
@@ -244,11 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
         // off in a few symbols.
-        TruthCase{"text-stroke-glyphs-font1", 220}, TruthCase{"text-stroke-glyphs-font2", 428},
+        TruthCase{"text-stroke-glyphs-font1", 220}, TruthCase{"text-stroke-glyphs-font2", 347},
         TruthCase{"text-stroke-glyphs-font3", 199}, TruthCase{"text-stroke-glyphs-font4", 347},
         TruthCase{"text-stroke-glyphs-font5", 254}, TruthCase{"text-stroke-glyphs-font6", 240},
         TruthCase{"text-stroke-glyphs-font7", 362}, TruthCase{"text-stroke-glyphs-font8", 287},
-        TruthCase{"text-stroke-glyphs-font9", 6301}, TruthCase{"text-stroke-glyphs-font10", 11248},
+        TruthCase{"text-stroke-glyphs-font9", 6094}, TruthCase{"text-stroke-glyphs-font10", 11248},
         TruthCase{"text-stroke-fraction-sizes", 0}, TruthCase{"text-stroke-vertical-sizes", 2314},
         // Fills seeded inside the hollow letters of font 10, and inside the
         // closed loops of fonts 1, 4, 5 and 7: each stays in its letter.
