@@ -8,7 +8,7 @@ of sigma 1 pixel (mirrored at the edges), converted to CIELAB (D65), and the
 CIE76 difference averaged over the source's area. SHOWN may be larger (a whole
 screen); its top-left part of the source's size is compared. Any picture that
 Pillow reads; transparency is composited over black, as the converter does.
-The converter's own form of this measure is src/encoders/quality.
+The converter's own form of this measure is src/full_colour/blurred_difference.cpp.
 """
 import sys
 

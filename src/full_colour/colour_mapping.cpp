@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "encoders/quality/blurred_difference.h"
+#include "full_colour/blurred_difference.h"
 #include "full_colour/colour_space.h"
 #include "platform/ega_colours.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "encoders/palette_capture.h"
-#include "encoders/quality/blurred_difference.h"
+#include "full_colour/blurred_difference.h"
 #include "full_colour/colour_space.h"
 #include "modern_test_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Internal: the budget encoder's view of the blurred CIELAB score (see
-// encoders/quality): the source blurred once, the colours of the EGA values,
+// full_colour/blurred_difference): the source blurred once, the colours of the EGA values,
 // and the blur of a picture that repeats every 8 pixels, as patterns do.
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "encoders/quality/blurred_difference.h"
+#include "full_colour/blurred_difference.h"
 
 namespace mosslet::encoders::budget {
 

@@ -1,6 +1,6 @@
 // The blurred CIELAB score: against the benchmark's own measure, and the
 // properties that make it judge dithers as an eye does.
-#include "encoders/quality/blurred_difference.h"
+#include "full_colour/blurred_difference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "encoders/quality/blurred_difference.h"
+#include "full_colour/blurred_difference.h"
 
 #include <algorithm>
 #include <cmath>
