@@ -192,15 +192,17 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
     if ((flags & kUnderlineHotKey) != 0) --beside;
   } else {
     // A stroke label is set by the rows its capitals fill: centred on the
-    // face, or beside it with the halving rounded down and, as in font 0,
-    // a row lower unless the style underlines hot keys; some fonts set
-    // their capitals a row lower still. The position is the capitals' top.
+    // face, above it as in font 0, or beside it with the halving rounded
+    // down and, as in font 0, a row lower unless the style underlines hot
+    // keys; some fonts set their capitals a row lower still. The position
+    // is the capitals' top.
     const int rows = StrokeCapRows(font);
     const int drop = StrokeLabelDrop(font);
     centreY = f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - rows) / 2 + drop;
     const int twice = f.y0 + f.y1 + 1 - rows;
     beside = (twice >= 0 ? twice / 2 : (twice - 1) / 2) + drop;
     if ((flags & kUnderlineHotKey) == 0) ++beside;
+    above = f.y0 - bevel - 6 - rows + drop;
     beneath += drop;
   }
   switch (style.orientation) {

@@ -257,12 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
         // inside font 10's; font 10's accents, dots and their insides at
         // sizes 2, 3, 5 and 6, each filled: every fill stays in its mark.
         TruthCase{"text-stroke-accented", 7823}, TruthCase{"text-bold-accent-fills", 9496},
-        // Labels in every stroke font centred on, beside and beneath faces,
+        // Labels in every stroke font centred on, beside, above and beneath faces,
         // with hot keys underlined (sizes 2 and 4) and without (sizes 2 to
         // 4, faces of odd and even heights): the capitals' box sets them;
         // the rest is the glyphs of fonts 2, 9 and 10 and a row in a few.
         TruthCase{"button-label-stroke-size2", 251}, TruthCase{"button-label-stroke-size4", 683},
-        TruthCase{"button-label-stroke-plain", 2770},
+        TruthCase{"button-label-stroke-plain", 2770}, TruthCase{"button-label-stroke-above", 452},
         // Filled polygons and slices drawn in colour 0 (no outline) and with
         // the empty pattern (no inside), beside ovals and bars that keep both.
         TruthCase{"fillpoly-colour0", 0}, TruthCase{"fillpoly-empty", 0},
