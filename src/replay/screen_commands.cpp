@@ -29,8 +29,18 @@ ReplayStatus MixedFields(const RipCommand& command, std::size_t prefixLength,
   std::size_t total = 0;
   for (const std::size_t width : widths) total += width;
   if (total > kMostDigits) total = kMostDigits;
-  if (ReplayStatus status = ReadFields(command, prefixLength, 1, digits, total); !status.Ok())
+  // As with fields of one width, the terminal takes a last field cut short
+  // as it stands ("|=0300001" is thickness 1); one missing altogether leaves
+  // the command out.
+  std::size_t present = total;
+  const std::size_t given =
+      command.text.size() > prefixLength ? command.text.size() - prefixLength : 0;
+  if (command.reading == Reading::kLenient && widths.size() > 0 && given < total &&
+      given + *(widths.end() - 1) > total)
+    present = given;
+  if (ReplayStatus status = ReadFields(command, prefixLength, 1, digits, present); !status.Ok())
     return status;
+  total = present;
   std::size_t next = 0;
   for (const std::size_t width : widths) {
     std::uint32_t value = 0;

@@ -269,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines opened by Ctrl-A, last numbers cut short, a paste without
         // its reserved digit.
         TruthCase{"reading-short-fields", 0},
+        // A line style whose thickness is cut short, or missing.
+        TruthCase{"reading-short-line-style", 0},
         // Flood fills beside strips a pixel or two wide at the screen's edges,
         // up channels at a span's ends, across lines of the fill colour and,
         // with patterns, up channels of widths 1 to 5.
