@@ -100,11 +100,12 @@ void DrawBezier(Scene& scene, const Point (&c)[4], int steps) {
   double t = step;
   for (int i = 1; i <= steps && t <= 1; ++i, t += step) {
     const double u = 1 - t;
-    // The squares are worked out first: the weights' rounding decides a point
-    // that falls on a whole pixel, as on the terminal.
+    // The squares are worked out first and each weight is multiplied out
+    // left to right: where a point falls on a whole pixel, the rounding of
+    // that order decides it, as on the terminal.
     const double uu = u * u;
     const double tt = t * t;
-    const double w[4] = {uu * u, 3 * uu * t, 3 * u * tt, tt * t};
+    const double w[4] = {uu * u, 3 * t * uu, 3 * tt * u, tt * t};
     double x = 0;
     double y = 0;
     for (int k = 0; k < 4; ++k) {

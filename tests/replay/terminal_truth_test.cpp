@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"curves-tiny-radii-thick-thin", 1},
         // Bezier curves thick, in a predefined style thick and thin, and in a
         // user style.
-        TruthCase{"bezier-thick-styles", 10},
+        TruthCase{"bezier-thick-styles", 0},
         // Pie slices, arcs and circles under user line styles of one or a few
         // bits, thin and thick, and slices under predefined styles over fills.
         // A thick slice's lower half under a style is not yet as the terminal
@@ -282,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"fill-colour0-one-way", 0},
         // Bezier curves of 50 pieces, a point of one on a whole pixel, two
         // ending at the screen's edges; thick curves of 10 to 100 pieces.
-        TruthCase{"bezier-50-steps", 0}, TruthCase{"bezier-thick", 0}),
+        TruthCase{"bezier-50-steps", 0}, TruthCase{"bezier-thick", 0},
+        // Straight Bezier curves, thin and thick, whose points fall on whole
+        // pixels, and curves of 3 to 48 pieces through them.
+        TruthCase{"bezier-whole-pixels", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
