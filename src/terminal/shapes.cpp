@@ -234,14 +234,16 @@ Curve CircleCurve(const Scene& scene, int cx, int cy, int radius) {
           radius, radius * kAspectNumerator / kAspectDenominator};
 }
 
-/// Sine of whole degrees 0..90 in 16.16 fixed point, cut down to the unit
-/// below (a hair is added so that 0.5 and 1 stay whole).
+/// Sine of whole degrees 0..90 in 16.16 fixed point. The terminal's table
+/// holds 15 fraction bits, each cut down to the unit below (a hair is added
+/// so that 0.5 and 1 stay whole): a point a hair past a whole pixel, as a
+/// radius of 73 at 26 degrees is, falls short of it.
 int SineQ16(int degrees) {
   static const auto table = [] {
     std::array<int, 91> t{};
     for (int d = 0; d <= 90; ++d)
       t[static_cast<std::size_t>(d)] =
-          static_cast<int>(std::floor(std::sin(d * std::numbers::pi / 180.0) * 65536 + 1e-6));
+          2 * static_cast<int>(std::floor(std::sin(d * std::numbers::pi / 180.0) * 32768 + 1e-6));
     return t;
   }();
   degrees %= 360;

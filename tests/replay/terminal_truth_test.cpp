@@ -285,7 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"bezier-50-steps", 0}, TruthCase{"bezier-thick", 0},
         // Straight Bezier curves, thin and thick, whose points fall on whole
         // pixels, and curves of 3 to 48 pieces through them.
-        TruthCase{"bezier-whole-pixels", 0}),
+        TruthCase{"bezier-whole-pixels", 0},
+        // Thick circles, an arc and ovals whose radius times a sine falls a
+        // hair past a whole pixel.
+        TruthCase{"arc-thick-sine-table", 0}),
     [](const ::testing::TestParamInfo<TruthCase>& row) {
       std::string name = row.param.scene;
       for (char& ch : name) {
