@@ -2,6 +2,8 @@
 
 #include "encoders/small/step_canvas.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace mosslet::encoders::detail {
@@ -26,11 +28,11 @@ bool StepCanvas::Draw(const Step& step) {
   if (!Inside(step.x0, step.y0)) return false;
   if (step.kind == Step::Kind::kPaste) {
     if (!copied_ || !Inside(step.x0 + clipWidth_ - 1, step.y0 + clipHeight_ - 1)) return false;
-    for (int y = 0; y < clipHeight_; ++y)
-      for (int x = 0; x < clipWidth_; ++x)
-        Pixel(step.x0 + x, step.y0 + y) =
-            clipboard_[static_cast<std::size_t>(y) * static_cast<std::size_t>(clipWidth_) +
-                       static_cast<std::size_t>(x)];
+    const auto width = static_cast<std::size_t>(clipWidth_);
+    for (int y = 0; y < clipHeight_; ++y) {
+      const auto from = clipboard_.begin() + static_cast<std::ptrdiff_t>(y * width);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(width), &Pixel(step.x0, step.y0 + y));
+    }
     return true;
   }
   if (!Inside(step.x1, step.y1) || step.x1 < step.x0 || step.y1 < step.y0) return false;
@@ -40,7 +42,7 @@ bool StepCanvas::Draw(const Step& step) {
       clipHeight_ = step.y1 - step.y0 + 1;
       clipboard_.clear();
       for (int y = step.y0; y <= step.y1; ++y)
-        for (int x = step.x0; x <= step.x1; ++x) clipboard_.push_back(Pixel(x, y));
+        clipboard_.insert(clipboard_.end(), &Pixel(step.x0, y), &Pixel(step.x1, y) + 1);
       copied_ = true;
       break;
     case Step::Kind::kPatternLine: {
@@ -53,9 +55,14 @@ bool StepCanvas::Draw(const Step& step) {
       }
       break;
     }
+    case Step::Kind::kTrapezoid:
+    case Step::Kind::kLine:
+    case Step::Kind::kOval:
+      // Only the terminal's own drawing knows their pixels.
+      return false;
     default:
       for (int y = step.y0; y <= step.y1; ++y)
-        for (int x = step.x0; x <= step.x1; ++x) Pixel(x, y) = step.colour;
+        std::fill(&Pixel(step.x0, y), &Pixel(step.x1, y) + 1, step.colour);
       break;
   }
   return true;

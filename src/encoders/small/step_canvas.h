@@ -21,7 +21,8 @@ class StepCanvas {
   /// Draws one step: a bar or a pixel in its colour, a patterned line's
   /// 1-bits, a copy to the clipboard, a paste of it with its top-left at
   /// (x0, y0). False, and nothing drawn, when the step reaches outside the
-  /// screen or a paste comes before any copy.
+  /// screen, a paste comes before any copy, or the step is a shape whose
+  /// pixels only the terminal's drawing knows (a trapezoid, line or oval).
   bool Draw(const Step& step);
 
   [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const { return screen_.pixels; }
