@@ -277,6 +277,27 @@ std::uint8_t Slanted(int x, int y) {
   return 1;
 }
 
+// Thin strokes of slopes 1, -1 and 1/2 crossing one another, as hatching or
+// glyphs have them: the lines of /TERM=RIPTERM.
+std::uint8_t Strokes(int x, int y) {
+  if (x < 150 && (x - y + 230) % 23 == 0) return 14;
+  if (y < 80 && (x + y) % 31 == 0) return 12;
+  if ((2 * y - x + 370) % 37 == 0) return 10;
+  return 1;
+}
+
+// A large disc, a wide ellipse over it and a bar across both: the ovals of
+// /TERM=RIPTERM, put right where they differ from the shapes.
+std::uint8_t Discs(int x, int y) {
+  if (x >= 150 && x < 170 && y >= 20) return 12;
+  const double ex = (x - 160) / 75.0;
+  const double ey = (y - 120) / 40.0;
+  if (ex * ex + ey * ey <= 1) return 14;
+  const int dx = x - 90;
+  const int dy = y - 85;
+  return dx * dx + dy * dy <= 80 * 80 ? 4 : 9;
+}
+
 class SmallestStructured : public ::testing::TestWithParam<StructuredCase> {};
 
 TEST_P(SmallestStructured, RepaintsThePictureWhateverCameBefore) {
@@ -302,6 +323,8 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, SmallestStructured,
                                            StructuredCase{"long_period", 301, 199, LongPeriod},
                                            StructuredCase{"shapes", 347, 241, Shapes},
                                            StructuredCase{"slanted", 211, 151, Slanted},
+                                           StructuredCase{"strokes", 181, 97, Strokes},
+                                           StructuredCase{"discs", 241, 181, Discs},
                                            StructuredCase{"long_period_to_the_edge", 640, 350,
                                                           LongPeriod}));
 

@@ -4,6 +4,7 @@
 // smallest that repaints the picture exactly is kept, or the smallest of the
 // four scan types where that is smaller.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -224,18 +225,37 @@ Cover CoverOf(const EncodeJob& job, const Extent& extent, LineState line) {
 
 /// The cover with RIPterm 1.54's shapes where they make it smaller than
 /// `bestBytes` and it replays exactly in rip2png; empty otherwise. A cover
-/// of many commands (noise, diffusion) has few straight edges to give.
+/// of many commands (noise, diffusion) has few straight edges to give, so
+/// only its single pixels are joined into lines.
 TextLog WithShapes(const EncodeJob& job, const Extent& extent, LineState line, const Cover& cover,
                    std::size_t bestBytes) {
   TextLog best;
-  if (cover.steps.empty() || cover.order.empty() || bestBytes > kMostBytesToSearch) return best;
+  if (cover.steps.empty() || cover.order.empty()) return best;
   const Picture picture = ReadPicture(job, extent);
-  // The best cover, and the cover of its layers alone, whose bars the
-  // pastes have not taken.
-  for (const std::vector<Step>& steps :
-       {cover.steps, CoverInLayers(picture, cover.order, cover.thorough, cover.pairing)}) {
+  const int screenRight = job.surface.Width() - 1 - job.xOffset;
+  const int screenBottom = job.surface.Height() - 1 - job.yOffset;
+  std::vector<std::vector<Step>> candidates;
+  if (bestBytes > kMostBytesToSearch) {
+    candidates.push_back(DrawPixelsAsLines(cover.steps, screenRight, screenBottom));
+  } else {
+    // The best cover, and the cover of its layers alone, whose bars the
+    // pastes have not taken.
+    for (const std::vector<Step>& steps :
+         {cover.steps, CoverInLayers(picture, cover.order, cover.thorough, cover.pairing)}) {
+      candidates.push_back(
+          DrawPixelsAsLines(DrawStacksAsTrapezoids(picture, steps), screenRight, screenBottom));
+      // And with ovals, where a part of a layer is one.
+      const std::vector<Step> ovals = DrawPartsAsOvals(picture, steps);
+      if (std::any_of(ovals.begin(), ovals.end(),
+                      [](const Step& step) { return step.kind == Step::Kind::kOval; })) {
+        candidates.push_back(
+            DrawPixelsAsLines(DrawStacksAsTrapezoids(picture, ovals), screenRight, screenBottom));
+      }
+    }
+  }
+  for (const std::vector<Step>& steps : candidates) {
     TextLog texts;
-    WriteSteps(DrawStacksAsTrapezoids(picture, steps), job, texts);
+    WriteSteps(steps, job, texts);
     const std::size_t bytes = MeasureLog(texts, line);
     if (bytes >= bestBytes || !ReplaysExactly(texts, job, picture)) continue;
     bestBytes = bytes;

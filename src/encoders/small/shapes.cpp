@@ -1,4 +1,5 @@
-// Trapezoids over the slanted edges of a layer's bars, predicted with the
+// Trapezoids over the slanted edges of a layer's bars, ovals over its parts
+// that are ellipses, and lines through its single pixels, predicted with the
 // terminal's drawing rules and checked in rip2png's replay.
 //
 // A layer's bars paint a region; where, along rows (or along columns), each
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "encoders/command_builder.h"
@@ -44,6 +46,15 @@ constexpr int kBarCost = 10;
 constexpr int kQuadrilateralCost = 20;
 constexpr int kTriangleCost = 16;
 constexpr int kPixelCost = 6;
+// An oval, and a line of pixels put right after it.
+constexpr int kOvalCost = 14;
+constexpr int kLineCost = 10;
+// Ovals smaller than this are left to their bars (and slices and arcs below
+// a radius of 4 differ between terminals).
+constexpr int kSmallestRadius = 4;
+constexpr int kSmallestDiameter = 2 * kSmallestRadius;
+// The ovals tried for one picture.
+constexpr int kMostOvalPredictions = 4000;
 
 /// A text of commands for rip2png to replay.
 class Script final : public CommandSink {
@@ -55,11 +66,12 @@ class Script final : public CommandSink {
   std::string text_ = "!";
 };
 
-/// The pixels a trapezoid paints, as the terminal draws it: on a screen of
-/// its own, filled and outlined in colour 1 with solid thin lines.
-class TrapezoidPainter {
+/// The pixels a trapezoid, an oval or a line paints, as the terminal draws
+/// it: on a screen of its own, filled and outlined in colour 1 with solid
+/// thin lines.
+class ShapePainter {
  public:
-  TrapezoidPainter() : scene_(terminal::ScreenMode::kVga480) {
+  ShapePainter() : scene_(terminal::ScreenMode::kVga480) {
     terminal::ResetScreen(scene_, /*keepDrawingSettings=*/false);
     scene_.state.drawColour = 1;
   }
@@ -73,11 +85,20 @@ class TrapezoidPainter {
     }
   };
 
-  /// False when the trapezoid does not lie inside the screen.
-  bool Paint(const Step& trapezoid, Painted& painted) {
+  /// False when the shape does not lie inside the screen.
+  bool Paint(const Step& shape, Painted& painted) {
     const platform::GraphicsSurface& screen = scene_.surface;
     Corner corners[4] = {};
-    const int n = TrapezoidCorners(trapezoid, corners);
+    int n = 2;
+    if (shape.kind == Step::Kind::kLine) {
+      corners[0] = {shape.x0, shape.y0};
+      corners[1] = {shape.x1, shape.y1};
+    } else if (shape.kind == Step::Kind::kOval) {
+      corners[0] = {shape.x0 - shape.x1, shape.y0 - shape.y1};
+      corners[1] = {shape.x0 + shape.x1, shape.y0 + shape.y1};
+    } else {
+      n = TrapezoidCorners(shape, corners);
+    }
     int x0 = corners[0].x;
     int x1 = x0;
     int y0 = corners[0].y;
@@ -97,16 +118,22 @@ class TrapezoidPainter {
         painted.y1 >= screen.Height()) {
       return false;
     }
-    // The box is cleared with a solid bar of colour 0, then the polygon that
-    // the trapezoid's text draws is drawn on it.
+    // The box is cleared with a solid bar of colour 0, then the shape that
+    // the step's text draws is drawn on it.
     scene_.state.fill.pattern = terminal::FillStyle::kSolidPattern;
     scene_.state.fill.colour = 0;
     scene_.FillRectInView(painted.x0, painted.y0, painted.x1, painted.y1);
     scene_.state.fill.colour = 1;
-    std::vector<terminal::Point> polygon;
-    polygon.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) polygon.push_back({corners[i].x, corners[i].y});
-    terminal::DrawFilledPolygon(scene_, polygon);
+    if (shape.kind == Step::Kind::kLine) {
+      scene_.DrawLineInView(shape.x0, shape.y0, shape.x1, shape.y1);
+    } else if (shape.kind == Step::Kind::kOval) {
+      terminal::DrawFilledOval(scene_, shape.x0, shape.y0, shape.x1, shape.y1);
+    } else {
+      std::vector<terminal::Point> polygon;
+      polygon.reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) polygon.push_back({corners[i].x, corners[i].y});
+      terminal::DrawFilledPolygon(scene_, polygon);
+    }
     painted.mask.clear();
     for (int y = painted.y0; y <= painted.y1; ++y) {
       const std::uint8_t* row = screen.Row(y);
@@ -133,7 +160,7 @@ struct View {
 struct Plan {
   const Picture& picture;
   std::array<int, kSmallColours> rank{};
-  TrapezoidPainter painter;
+  ShapePainter painter;
   int predictions = 0;
 };
 
@@ -267,8 +294,8 @@ class LayerShapes {
     const int v1 = top + static_cast<int>(last);
     int bestCost = barCost;
     Step best{};
-    TrapezoidPainter::Painted painted;
-    TrapezoidPainter::Painted bestPainted;
+    ShapePainter::Painted painted;
+    ShapePainter::Painted bestPainted;
     // The end rows moved out or in by a row: the fill's first and last rows
     // need not be the stretch's.
     for (const int startShift : {0, -1, 1}) {
@@ -348,6 +375,386 @@ class LayerShapes {
   std::vector<Step> shapes_;
 };
 
+/// A run of single pixels, each already of its colour in the picture, with
+/// those of one colour that one solid line paints, and nothing besides,
+/// drawn as that line where it leaves a shorter text (10 characters against
+/// 6 a pixel). The run's pixels may be drawn in any order, so a line takes
+/// the place of its first pixel.
+class PixelJoins {
+ public:
+  PixelJoins(ShapePainter& painter, int screenRight, int screenBottom)
+      : painter_(painter), screenRight_(screenRight), screenBottom_(screenBottom) {}
+
+  void Join(const Step* first, const Step* last, std::vector<Step>& out) {
+    owner_.clear();
+    for (const Step* p = first; p != last; ++p) {
+      const auto [at, fresh] = owner_.try_emplace(Key(p->x0, p->y0), Owner{p->colour, false});
+      // One pixel set twice in different colours: the order matters, so the
+      // run stays as it is.
+      if (!fresh && at->second.colour != p->colour) {
+        out.insert(out.end(), first, last);
+        return;
+      }
+    }
+    for (const Step* p = first; p != last; ++p) {
+      Owner& self = owner_.at(Key(p->x0, p->y0));
+      if (self.drawn) continue;
+      Step line{};
+      if (Longest(*p, line)) {
+        out.push_back(line);
+      } else {
+        self.drawn = true;
+        out.push_back(*p);
+      }
+    }
+  }
+
+ private:
+  struct Owner {
+    std::uint8_t colour;
+    bool drawn;
+  };
+
+  static std::uint32_t Key(int x, int y) {
+    return (static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint32_t>(x);
+  }
+
+  /// True when the pixel (x, y) is one of the run's, of `colour`, not yet
+  /// drawn, inside the screen.
+  [[nodiscard]] bool Free(int x, int y, std::uint8_t colour) const {
+    if (x < 0 || y < 0 || x > screenRight_ || y > screenBottom_) return false;
+    const auto at = owner_.find(Key(x, y));
+    return at != owner_.end() && at->second.colour == colour && !at->second.drawn;
+  }
+
+  /// The line through `pixel` that paints the most of the run's free pixels
+  /// of its colour and nothing else, at least two; marks them drawn.
+  bool Longest(const Step& pixel, Step& line) {
+    // Steps of the lines tried: along rows and columns, the diagonals and
+    // the slopes of two.
+    static constexpr int kDirections[][2] = {{1, 0}, {0, 1},  {1, 1}, {-1, 1},
+                                             {2, 1}, {-2, 1}, {1, 2}, {-1, 2}};
+    constexpr int kFarthest = 64;
+    int bestCount = 1;
+    ShapePainter::Painted painted;
+    ShapePainter::Painted bestPainted;
+    for (const auto& d : kDirections) {
+      int back = 0;
+      while (back < kFarthest &&
+             Free(pixel.x0 - (back + 1) * d[0], pixel.y0 - (back + 1) * d[1], pixel.colour)) {
+        ++back;
+      }
+      int ahead = 0;
+      while (ahead < kFarthest &&
+             Free(pixel.x0 + (ahead + 1) * d[0], pixel.y0 + (ahead + 1) * d[1], pixel.colour)) {
+        ++ahead;
+      }
+      // The longest that paints only free pixels, cut shorter from its far
+      // end while not.
+      for (int reach = ahead; back + reach >= 1; --reach) {
+        const auto c = [](int value) { return static_cast<std::int16_t>(value); };
+        const Step candidate{Step::Kind::kLine,          pixel.colour,
+                             c(pixel.x0 - back * d[0]),  c(pixel.y0 - back * d[1]),
+                             c(pixel.x0 + reach * d[0]), c(pixel.y0 + reach * d[1])};
+        if (!painter_.Paint(candidate, painted)) break;
+        int count = 0;
+        bool onlyFree = true;
+        for (int y = painted.y0; y <= painted.y1 && onlyFree; ++y) {
+          for (int x = painted.x0; x <= painted.x1; ++x) {
+            if (!painted.At(x, y)) continue;
+            if (!Free(x, y, pixel.colour)) {
+              onlyFree = false;
+              break;
+            }
+            ++count;
+          }
+        }
+        if (onlyFree) {
+          if (count > bestCount) {
+            bestCount = count;
+            line = candidate;
+            std::swap(bestPainted, painted);
+          }
+          break;
+        }
+        if (reach == 0) break;
+      }
+    }
+    if (bestCount < 2) return false;
+    for (int y = bestPainted.y0; y <= bestPainted.y1; ++y)
+      for (int x = bestPainted.x0; x <= bestPainted.x1; ++x)
+        if (bestPainted.At(x, y)) owner_.at(Key(x, y)).drawn = true;
+    return true;
+  }
+
+  ShapePainter& painter_;
+  int screenRight_;
+  int screenBottom_;
+  std::unordered_map<std::uint32_t, Owner> owner_;
+};
+
+/// Each colour's place in the painter's order: colours whose first bar comes
+/// later paint over earlier ones.
+std::array<int, kSmallColours> Ranks(const std::vector<Step>& steps) {
+  std::array<int, kSmallColours> ranks{};
+  ranks.fill(kNeverPainted);
+  int next = 0;
+  for (const Step& step : steps) {
+    int& rank = ranks[step.colour];
+    if (step.kind == Step::Kind::kBar || step.kind == Step::Kind::kOval) {
+      if (rank == kNeverPainted || rank == kPaintedLast) rank = next++;
+    } else if (step.kind == Step::Kind::kPixel || step.kind == Step::Kind::kPatternLine) {
+      if (rank == kNeverPainted) rank = kPaintedLast;
+    }
+  }
+  return ranks;
+}
+
+/// One layer's connected parts, each drawn as one oval where that, with the
+/// pixels it gets wrong put right at the end, leaves a shorter text than the
+/// part's bars. An oval may paint over any pixel that a later layer paints;
+/// the pixels of earlier layers it covers and those of its own that it
+/// misses are drawn again one by one (joined into lines later).
+class LayerOvals {
+ public:
+  LayerOvals(const Picture& picture, const std::array<int, kSmallColours>& ranks,
+             ShapePainter& painter, int& predictions)
+      : picture_(picture), ranks_(ranks), painter_(painter), predictions_(predictions) {}
+
+  /// Appends to `out` the layer's bars that no oval replaces and its ovals,
+  /// and to `fixes` the pixels the ovals get wrong.
+  void Draw(const std::vector<Step>& bars, std::vector<Step>& out, std::vector<Step>& fixes) {
+    const std::uint8_t colour = bars.front().colour;
+    const auto w = static_cast<std::size_t>(picture_.width);
+    // Each pixel's bar, and the parts: bars that overlap or touch.
+    std::vector<int> barAt(picture_.pixels.size(), -1);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+      for (int y = bars[i].y0; y <= bars[i].y1; ++y)
+        for (int x = bars[i].x0; x <= bars[i].x1; ++x)
+          barAt[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] =
+              static_cast<int>(i);
+    std::vector<int> part(bars.size(), -1);
+    int parts = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (part[i] >= 0) continue;
+      std::vector<std::size_t> todo{i};
+      part[i] = parts;
+      while (!todo.empty()) {
+        const Step b = bars[todo.back()];
+        todo.pop_back();
+        // The pixels around the bar's edge, inside and out.
+        const auto look = [&](int x, int y) {
+          if (x < 0 || y < 0 || x >= picture_.width || y >= picture_.height) return;
+          const int j = barAt[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
+          if (j >= 0 && part[static_cast<std::size_t>(j)] < 0) {
+            part[static_cast<std::size_t>(j)] = parts;
+            todo.push_back(static_cast<std::size_t>(j));
+          }
+        };
+        for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) {
+          look(x, b.y0 - 1);
+          look(x, b.y0);
+          look(x, b.y1);
+          look(x, b.y1 + 1);
+        }
+        for (int y = b.y0; y <= b.y1; ++y) {
+          look(b.x0 - 1, y);
+          look(b.x0, y);
+          look(b.x1, y);
+          look(b.x1 + 1, y);
+        }
+      }
+      ++parts;
+    }
+    std::vector<bool> replaced(static_cast<std::size_t>(parts), false);
+    std::vector<Step> ovals;
+    for (int p = 0; p < parts; ++p) {
+      std::vector<Step> members;
+      for (std::size_t i = 0; i < bars.size(); ++i)
+        if (part[i] == p) members.push_back(bars[i]);
+      if (static_cast<int>(members.size()) * kBarCost <= kOvalCost) continue;
+      Step oval{};
+      std::vector<Step> wrong;
+      if (Fit(colour, members, oval, wrong)) {
+        replaced[static_cast<std::size_t>(p)] = true;
+        ovals.push_back(oval);
+        fixes.insert(fixes.end(), wrong.begin(), wrong.end());
+      }
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i)
+      if (!replaced[static_cast<std::size_t>(part[i])]) out.push_back(bars[i]);
+    out.insert(out.end(), ovals.begin(), ovals.end());
+  }
+
+ private:
+  /// What the pixels an oval gets wrong cost: a pixel each, or a line where
+  /// several of one colour lie next to one another along a row, a column or
+  /// a diagonal (the line join draws them so).
+  static int FixCost(const std::vector<Step>& wrong) {
+    std::unordered_map<std::uint32_t, std::uint8_t> left;
+    for (const Step& p : wrong) left[Key(p.x0, p.y0)] = p.colour;
+    int cost = 0;
+    for (const Step& p : wrong) {
+      if (left.find(Key(p.x0, p.y0)) == left.end()) continue;
+      int bestLength = 1;
+      int bestDirection = 0;
+      for (int d = 0; d < 4; ++d) {
+        int length = 1;
+        for (const int sign : {-1, 1}) {
+          for (int k = 1;; ++k) {
+            const auto at =
+                left.find(Key(p.x0 + sign * k * kJoins[d][0], p.y0 + sign * k * kJoins[d][1]));
+            if (at == left.end() || at->second != p.colour) break;
+            ++length;
+          }
+        }
+        if (length > bestLength) {
+          bestLength = length;
+          bestDirection = d;
+        }
+      }
+      for (const int sign : {-1, 1}) {
+        for (int k = sign < 0 ? 1 : 0;; ++k) {
+          const auto at = left.find(Key(p.x0 + sign * k * kJoins[bestDirection][0],
+                                        p.y0 + sign * k * kJoins[bestDirection][1]));
+          if (at == left.end() || at->second != p.colour) break;
+          left.erase(at);
+        }
+      }
+      cost += bestLength == 1 ? kPixelCost : kLineCost;
+    }
+    return cost;
+  }
+
+  static constexpr int kJoins[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+
+  static std::uint32_t Key(int x, int y) {
+    return (static_cast<std::uint32_t>(y + 1) << 16) | static_cast<std::uint32_t>(x + 1);
+  }
+
+  /// The cost of an oval and of what it gets wrong, or -1 where it paints
+  /// outside the picture or gets more pixels wrong than `most`.
+  int Cost(const Step& oval, std::uint8_t colour, const std::vector<Step>& bars, std::size_t most,
+           std::vector<Step>& wrong) {
+    ++predictions_;
+    if (!painter_.Paint(oval, painted_)) return -1;
+    wrong.clear();
+    for (int y = painted_.y0; y <= painted_.y1; ++y) {
+      for (int x = painted_.x0; x <= painted_.x1; ++x) {
+        if (!painted_.At(x, y)) continue;
+        if (x >= picture_.width || y >= picture_.height) return -1;
+        const std::uint8_t here = picture_.At(x, y);
+        if (ranks_[here] < ranks_[colour]) wrong.push_back(Pixel(here, x, y));
+      }
+      if (wrong.size() > most) return -1;
+    }
+    for (const Step& bar : bars) {
+      for (int y = bar.y0; y <= bar.y1; ++y)
+        for (int x = bar.x0; x <= bar.x1; ++x)
+          if (picture_.At(x, y) == colour && !painted_.At(x, y))
+            wrong.push_back(Pixel(colour, x, y));
+      if (wrong.size() > most) return -1;
+    }
+    return kOvalCost + FixCost(wrong);
+  }
+
+  static Step Pixel(std::uint8_t colour, int x, int y) {
+    const auto px = static_cast<std::int16_t>(x);
+    const auto py = static_cast<std::int16_t>(y);
+    return {Step::Kind::kPixel, colour, px, py, px, py};
+  }
+
+  /// The best oval over the part's box of its own colour's pixels, moved a
+  /// pixel at a time while that makes it cheaper; true when it costs less
+  /// than the bars.
+  bool Fit(std::uint8_t colour, const std::vector<Step>& bars, Step& best,
+           std::vector<Step>& bestWrong) {
+    int x0 = picture_.width;
+    int y0 = picture_.height;
+    int x1 = -1;
+    int y1 = -1;
+    for (const Step& bar : bars) {
+      for (int y = bar.y0; y <= bar.y1; ++y) {
+        for (int x = bar.x0; x <= bar.x1; ++x) {
+          if (picture_.At(x, y) != colour) continue;
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+      }
+    }
+    if (x1 - x0 < kSmallestDiameter || y1 - y0 < kSmallestDiameter) return false;
+    // A part whose pixels, with those a later layer paints, fill well under
+    // its box's ellipse is no oval.
+    int mayPaint = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (ranks_[picture_.At(x, y)] >= ranks_[colour]) ++mayPaint;
+    constexpr double kQuarterPi = 0.785;
+    if (mayPaint < 0.9 * kQuarterPi * (x1 - x0 + 1) * (y1 - y0 + 1)) return false;
+    const int barCost = static_cast<int>(bars.size()) * kBarCost;
+    // Wrong pixels beyond what the bars cost are not worth counting.
+    const auto most = static_cast<std::size_t>(barCost);
+    const auto c = [](int value) { return static_cast<std::int16_t>(value); };
+    best = {Step::Kind::kOval, colour,           c((x0 + x1) / 2),
+            c((y0 + y1) / 2),  c((x1 - x0) / 2), c((y1 - y0) / 2)};
+    int bestCost = Cost(best, colour, bars, most, bestWrong);
+    if (bestCost < 0) return false;
+    std::vector<Step> wrong;
+    for (bool moved = true; moved && predictions_ < kMostOvalPredictions;) {
+      moved = false;
+      for (const auto& d :
+           {std::array{1, 0, 0, 0}, std::array{-1, 0, 0, 0}, std::array{0, 1, 0, 0},
+            std::array{0, -1, 0, 0}, std::array{0, 0, 1, 0}, std::array{0, 0, -1, 0},
+            std::array{0, 0, 0, 1}, std::array{0, 0, 0, -1}}) {
+        Step next = best;
+        next.x0 = c(next.x0 + d[0]);
+        next.y0 = c(next.y0 + d[1]);
+        next.x1 = c(next.x1 + d[2]);
+        next.y1 = c(next.y1 + d[3]);
+        if (next.x1 < kSmallestRadius || next.y1 < kSmallestRadius) continue;
+        const int cost = Cost(next, colour, bars, most, wrong);
+        if (cost < 0 || cost >= bestCost) continue;
+        bestCost = cost;
+        best = next;
+        std::swap(bestWrong, wrong);
+        moved = true;
+      }
+    }
+    return bestCost < barCost;
+  }
+
+  const Picture& picture_;
+  const std::array<int, kSmallColours>& ranks_;
+  ShapePainter& painter_;
+  int& predictions_;
+  ShapePainter::Painted painted_;
+};
+
+/// Hands each stretch of consecutive steps of `kind` (bars: of one colour,
+/// a layer's) to `stretch` as a vector, and appends every other step to
+/// `out` as it comes.
+template <class Stretch>
+void ForEachStretch(const std::vector<Step>& steps, Step::Kind kind, std::vector<Step>& out,
+                    Stretch stretch) {
+  std::size_t i = 0;
+  while (i < steps.size()) {
+    if (steps[i].kind != kind) {
+      out.push_back(steps[i++]);
+      continue;
+    }
+    std::size_t end = i;
+    while (end < steps.size() && steps[end].kind == kind &&
+           (kind != Step::Kind::kBar || steps[end].colour == steps[i].colour)) {
+      ++end;
+    }
+    stretch(std::vector<Step>(steps.begin() + static_cast<std::ptrdiff_t>(i),
+                              steps.begin() + static_cast<std::ptrdiff_t>(end)));
+    i = end;
+  }
+}
+
 replay::ScreenMode ModeOf(const platform::GraphicsSurface& surface) {
   if (surface.Height() <= 200) return replay::ScreenMode::kVga200;
   if (surface.Height() <= 350) return replay::ScreenMode::kEga350;
@@ -357,37 +764,14 @@ replay::ScreenMode ModeOf(const platform::GraphicsSurface& surface) {
 }  // namespace
 
 std::vector<Step> DrawStacksAsTrapezoids(const Picture& picture, const std::vector<Step>& steps) {
-  Plan plan{picture, {}, {}, 0};
-  plan.rank.fill(kNeverPainted);
-  int next = 0;
-  for (const Step& step : steps) {
-    int& rank = plan.rank[step.colour];
-    if (step.kind == Step::Kind::kBar) {
-      if (rank == kNeverPainted || rank == kPaintedLast) rank = next++;
-    } else if (step.kind == Step::Kind::kPixel || step.kind == Step::Kind::kPatternLine) {
-      if (rank == kNeverPainted) rank = kPaintedLast;
-    }
-  }
+  Plan plan{picture, Ranks(steps), {}, 0};
   const View views[] = {{picture, false}, {picture, true}};
   // A layer's bars come together, in the layers' order; its polygons go
   // after the bars it keeps.
   std::vector<Step> result;
   std::vector<Step> missedPixels;
-  std::size_t i = 0;
-  while (i < steps.size()) {
-    if (steps[i].kind != Step::Kind::kBar) {
-      result.push_back(steps[i++]);
-      continue;
-    }
-    std::size_t end = i;
-    while (end < steps.size() && steps[end].kind == Step::Kind::kBar &&
-           steps[end].colour == steps[i].colour) {
-      ++end;
-    }
-    const std::uint8_t colour = steps[i].colour;
-    const std::vector<Step> layer(steps.begin() + static_cast<std::ptrdiff_t>(i),
-                                  steps.begin() + static_cast<std::ptrdiff_t>(end));
-    i = end;
+  ForEachStretch(steps, Step::Kind::kBar, result, [&](const std::vector<Step>& layer) {
+    const std::uint8_t colour = layer.front().colour;
     // The view whose polygons leave the fewer characters.
     int bestCost = static_cast<int>(layer.size()) * kBarCost;
     std::vector<Step> bestSteps;
@@ -437,7 +821,7 @@ std::vector<Step> DrawStacksAsTrapezoids(const Picture& picture, const std::vect
       result.insert(result.end(), bestSteps.begin(), bestSteps.end());
       missedPixels.insert(missedPixels.end(), bestMissed.begin(), bestMissed.end());
     }
-  }
+  });
   // The pixels missed are of their own colour in the picture: drawn last,
   // they are right whatever came before.
   std::stable_sort(missedPixels.begin(), missedPixels.end(),
@@ -470,6 +854,36 @@ bool ReplaysExactly(const TextLog& texts, const EncodeJob& job, const Picture& p
     }
   }
   return true;
+}
+
+std::vector<Step> DrawPixelsAsLines(const std::vector<Step>& steps, int screenRight,
+                                    int screenBottom) {
+  ShapePainter painter;
+  PixelJoins joins(painter, screenRight, screenBottom);
+  std::vector<Step> result;
+  result.reserve(steps.size());
+  ForEachStretch(steps, Step::Kind::kPixel, result, [&](const std::vector<Step>& pixels) {
+    joins.Join(pixels.data(), pixels.data() + pixels.size(), result);
+  });
+  return result;
+}
+
+std::vector<Step> DrawPartsAsOvals(const Picture& picture, const std::vector<Step>& steps) {
+  const std::array<int, kSmallColours> ranks = Ranks(steps);
+  ShapePainter painter;
+  int predictions = 0;
+  LayerOvals ovals(picture, ranks, painter, predictions);
+  std::vector<Step> result;
+  std::vector<Step> fixes;
+  ForEachStretch(steps, Step::Kind::kBar, result,
+                 [&](const std::vector<Step>& layer) { ovals.Draw(layer, result, fixes); });
+  // The pixels put right are of their own colour in the picture: drawn
+  // after every layer, and before any copy takes them, they stay right.
+  const auto firstCopy = std::find_if(result.begin(), result.end(), [](const Step& step) {
+    return step.kind == Step::Kind::kCopy || step.kind == Step::Kind::kPaste;
+  });
+  result.insert(firstCopy, fixes.begin(), fixes.end());
+  return result;
 }
 
 }  // namespace mosslet::encoders::detail

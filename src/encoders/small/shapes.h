@@ -23,6 +23,20 @@ namespace mosslet::encoders::detail {
 [[nodiscard]] std::vector<Step> DrawStacksAsTrapezoids(const Picture& picture,
                                                        const std::vector<Step>& steps);
 
+/// `steps` with a layer's connected parts drawn as filled ovals where rip2png's
+/// own oval, with the pixels it gets wrong drawn again, leaves a shorter text
+/// than their bars.
+[[nodiscard]] std::vector<Step> DrawPartsAsOvals(const Picture& picture,
+                                                 const std::vector<Step>& steps);
+
+/// `steps` with single pixels of one colour, where they come together
+/// among single pixels, drawn as one solid thin line in any direction where
+/// rip2png's own line drawing shows that it paints them and nothing else.
+/// The lines stay inside the screen: `screenRight` and `screenBottom` are
+/// its last column and row in picture coordinates.
+[[nodiscard]] std::vector<Step> DrawPixelsAsLines(const std::vector<Step>& steps, int screenRight,
+                                                  int screenBottom);
+
 /// True when rip2png, replaying "|*" and `texts` on a screen of the job's
 /// size, fresh and after a scene of dotted user lines and a user fill
 /// pattern, shows the picture at the job's offsets and colour 0 elsewhere.

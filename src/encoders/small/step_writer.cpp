@@ -36,6 +36,27 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
     char digits[8];
     text.append(digits, rip::FormatMegaNum2To(digits, value));
   };
+  // A command of two corners or end points.
+  const auto corners = [&](const char* prefix, const Step& step) {
+    CommandBuilder(prefix)
+        .Number(xAt(step.x0))
+        .Number(yAt(step.y0))
+        .Number(xAt(step.x1))
+        .Number(yAt(step.y1))
+        .SendTo(out);
+  };
+  // Outlines and lines in the drawing colour with solid thin lines.
+  const auto solidDrawing = [&](int colour) {
+    if (drawColour != colour) {
+      drawColour = colour;
+      CommandBuilder("|c").Number(colour).SendTo(out);
+    }
+    if (!solidLines) {
+      solidLines = true;
+      linePattern = -1;
+      CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
+    }
+  };
   for (const Step& step : steps) {
     if (step.kind == Step::Kind::kCopy || step.kind == Step::Kind::kPaste) {
       const bool copy = step.kind == Step::Kind::kCopy;
@@ -69,31 +90,32 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
         text += "01";
         out.WriteText(text);
       }
-      CommandBuilder("|L")
-          .Number(xAt(step.x0))
-          .Number(yAt(step.y0))
-          .Number(xAt(step.x1))
-          .Number(yAt(step.y1))
-          .SendTo(out);
+      corners("|L", step);
       continue;
     }
-    if (step.kind == Step::Kind::kTrapezoid) {
+    if (step.kind == Step::Kind::kTrapezoid || step.kind == Step::Kind::kOval) {
       // Filled in the fill colour, outlined in the drawing colour with
       // solid thin lines.
       if (fillColour != step.colour) {
         fillColour = step.colour;
         CommandBuilder("|S").Number(1).Number(step.colour).SendTo(out);
       }
-      if (drawColour != step.colour) {
-        drawColour = step.colour;
-        CommandBuilder("|c").Number(step.colour).SendTo(out);
+      solidDrawing(step.colour);
+      if (step.kind == Step::Kind::kOval) {
+        CommandBuilder("|o")
+            .Number(xAt(step.x0))
+            .Number(yAt(step.y0))
+            .Number(step.x1)
+            .Number(step.y1)
+            .SendTo(out);
+      } else {
+        WriteTrapezoid(step, out, job.xOffset, job.yOffset);
       }
-      if (!solidLines) {
-        solidLines = true;
-        linePattern = -1;
-        CommandBuilder("|=").Number(0).Number(0).Number(0).Number(1).SendTo(out);
-      }
-      WriteTrapezoid(step, out, job.xOffset, job.yOffset);
+      continue;
+    }
+    if (step.kind == Step::Kind::kLine) {
+      solidDrawing(step.colour);
+      corners("|L", step);
       continue;
     }
     if (step.kind == Step::Kind::kBar) {
@@ -101,12 +123,7 @@ void WriteSteps(const std::vector<Step>& steps, const EncodeJob& job, CommandSin
         fillColour = step.colour;
         CommandBuilder("|S").Number(1).Number(step.colour).SendTo(out);
       }
-      CommandBuilder("|B")
-          .Number(xAt(step.x0))
-          .Number(yAt(step.y0))
-          .Number(xAt(step.x1))
-          .Number(yAt(step.y1))
-          .SendTo(out);
+      corners("|B", step);
     } else {
       if (drawColour != step.colour) {
         drawColour = step.colour;

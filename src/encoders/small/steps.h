@@ -36,9 +36,21 @@ struct Picture {
 /// polygon with its outline: of rows, from its top edge (x0, y0) .. (x1, y0)
 /// to its bottom edge (x2, y1) .. (x3, y1); of columns (pattern 1), from its
 /// left edge (x0, y0) .. (x0, y1) to its right edge (x1, x2) .. (x1, x3). An
-/// edge of one point makes it a triangle.
+/// edge of one point makes it a triangle. A line (for RIPterm 1.54 only) is
+/// solid and thin, from (x0, y0) to (x1, y1) in any direction. An oval (for
+/// RIPterm 1.54 only) is filled and outlined, centred on (x0, y0), of radii
+/// x1 across and y1 down.
 struct Step {
-  enum class Kind : std::uint8_t { kBar, kPixel, kCopy, kPaste, kPatternLine, kTrapezoid };
+  enum class Kind : std::uint8_t {
+    kBar,
+    kPixel,
+    kCopy,
+    kPaste,
+    kPatternLine,
+    kTrapezoid,
+    kLine,
+    kOval
+  };
   Kind kind;
   std::uint8_t colour;
   std::int16_t x0, y0, x1, y1;
