@@ -219,6 +219,14 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
   }
 }
 
+/// A label's box as the terminal measures it to set the label: a stroke
+/// font's width is its glyphs' advances scaled together.
+TextExtent LabelExtent(const FontSettings& font, std::string_view text) {
+  TextExtent extent = MeasureText(font, text);
+  if (IsStrokeFont(font.font)) extent.advance = StrokeTextWidth(font, text);
+  return extent;
+}
+
 /// Where the hot key first stands in the label, a letter in either case;
 /// npos when it is not there or there is none.
 std::size_t HotKeyPlace(std::string_view label, std::uint32_t hotKey) {
@@ -245,7 +253,7 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
   const bool underlining = (style.flags & underlined) == underlined;
   auto underline = [&](int dx, int dy, unsigned colour) {
     if (!underlining || hotPlace == std::string_view::npos) return;
-    const TextExtent before = MeasureText(font, label.substr(0, hotPlace));
+    const TextExtent before = LabelExtent(font, label.substr(0, hotPlace));
     const int left = at.x + before.advance + dx;
     if (IsStrokeFont(font.font)) {
       // Two rows under the capitals' box.
@@ -275,9 +283,12 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
     if ((style.secondFlags & kHighlightHotKey) != 0 && hotPlace != std::string_view::npos) {
       const bool labelKept = selected && (style.flags & kInvertable) == 0;
       const unsigned highlight = style.underline ^ (labelKept ? 15u : 0u);
-      TextPosition pen = DrawText(scene, at.x, at.y, label.substr(0, hotPlace), style.labelColour);
-      pen = DrawText(scene, pen.x, at.y, label.substr(hotPlace, 1), highlight);
-      (void)DrawText(scene, pen.x, at.y, label.substr(hotPlace + 1), style.labelColour);
+      // The key starts where the terminal measures the label up to it, the
+      // rest where the key's own advance leaves the pen.
+      const int key = at.x + LabelExtent(font, label.substr(0, hotPlace)).advance;
+      (void)DrawText(scene, at.x, at.y, label.substr(0, hotPlace), style.labelColour);
+      const TextPosition rest = DrawText(scene, key, at.y, label.substr(hotPlace, 1), highlight);
+      (void)DrawText(scene, rest.x, at.y, label.substr(hotPlace + 1), style.labelColour);
     } else {
       (void)DrawText(scene, at.x, at.y, label, style.labelColour);
     }
@@ -341,7 +352,7 @@ void DrawButton(Scene& scene, const ButtonStyle& style, Face f, std::string_view
   // text.
   const unsigned direction = scene.state.font.direction;
   scene.state.font.direction = 0;
-  const TextExtent size = MeasureText(scene.state.font, label);
+  const TextExtent size = LabelExtent(scene.state.font, label);
   TextPosition at = LabelPosition(f, bevel, style, size, scene.state.font, label);
   // A recess moves a label beside the face 2 pixels further out and one
   // beneath it 4 lower; one above it stays.

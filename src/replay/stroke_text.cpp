@@ -108,6 +108,16 @@ int StrokeAdvance(const FontSettings& font, std::string_view text) {
   return advance;
 }
 
+int StrokeTextWidth(const FontSettings& font, std::string_view text) {
+  int units = 0;
+  for (const char c : text) units += GlyphAdvance(Glyph(font.font, static_cast<unsigned char>(c)));
+  return Scaled(units, SizeFactor(font.size));
+}
+
+int StrokeBaseline(const FontSettings& font) {
+  return Scaled(kStrokeFaces[font.font - 1].baseline, SizeFactor(font.size));
+}
+
 int StrokeHeight(const FontSettings& font) {
   return static_cast<int>(
       std::lround(Fraction(SizeFactor(font.size)) * (kLabel[font.font - 1].rows + 2)));

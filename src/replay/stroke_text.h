@@ -11,6 +11,12 @@ namespace mosslet::replay {
 [[nodiscard]] bool IsStrokeFont(unsigned font);
 /// Pixels along the line that `text` takes in the (stroke) font settings.
 [[nodiscard]] int StrokeAdvance(const FontSettings& font, std::string_view text);
+/// How wide the terminal takes `text` to be when it sets it: its glyphs'
+/// advances at size 4, scaled together, which can be a pixel or two more
+/// than the advance its glyphs move the pen by one at a time.
+[[nodiscard]] int StrokeTextWidth(const FontSettings& font, std::string_view text);
+/// Pixels from the text's y down to its baseline.
+[[nodiscard]] int StrokeBaseline(const FontSettings& font);
 /// Pixels across the line that a label's box takes: the capitals and a
 /// little below them.
 [[nodiscard]] int StrokeHeight(const FontSettings& font);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-fonts-1-4", 4}, TruthCase{"text-stroke-fonts-vert-sizes", 568},
         TruthCase{"text-colours-on-bars", 0}, TruthCase{"button-plain-bevel", 0},
         TruthCase{"button-chisel", 0}, TruthCase{"button-recess-sunken", 0},
-        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 204},
+        TruthCase{"button-label-orient", 0}, TruthCase{"button-text-font", 0},
         TruthCase{"reset-midway-state", 0}, TruthCase{"menu-main", 0},
         TruthCase{"menu-sidebar-icons", 0}, TruthCase{"menu-title-bezier", 38},
         TruthCase{"pixel-grid-xor", 0}, TruthCase{"fill-seed-on-border", 0},
@@ -120,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"text-stroke-faces-6-10", 883}, TruthCase{"text-stroke-size2", 0},
         TruthCase{"text-stroke-size8", 0}, TruthCase{"lines-offscreen-fit", 0},
         TruthCase{"menu-bbs-example", 2}, TruthCase{"button-chisel-tall", 0},
-        TruthCase{"button-labels-odd-stroke", 366}, TruthCase{"text-vertical-then-on", 96},
+        TruthCase{"button-labels-odd-stroke", 0}, TruthCase{"text-vertical-then-on", 96},
         TruthCase{"shapes-edge", 0}, TruthCase{"reset-text-window-clipboard", 0},
         TruthCase{"button-clipboard", 0}, TruthCase{"button-hotkey-underline", 0},
-        TruthCase{"button-underline-needs-mouse", 166},
+        TruthCase{"button-underline-needs-mouse", 0},
         // Circles of every radius from 1 to 120, ovals round, tall and wide.
         TruthCase{"circle-radii-1-30", 0}, TruthCase{"circle-concentric-a", 0},
         TruthCase{"circle-concentric-b", 0}, TruthCase{"circle-concentric-c", 0},
@@ -240,6 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
         // its own hot key, selected and not; each second flag in every label place.
         TruthCase{"button-label-justified", 0}, TruthCase{"button-hotkey-highlight", 0},
         TruthCase{"button-second-flags", 0}, TruthCase{"button-hotkey-highlight-faces", 0},
+        // Stroke-font labels centred on wide faces at sizes whose factor is a fraction, with
+        // their hot keys' lines and highlights. Font 8's line lies a row higher than the
+        // others' on the terminal, and is a row off here.
+        TruthCase{"button-label-stroke-widths", 76}, TruthCase{"button-hotkey-highlight-stroke", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
