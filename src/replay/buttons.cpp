@@ -192,18 +192,28 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
     if ((flags & kUnderlineHotKey) != 0) --beside;
   } else {
     // A stroke label is set by the rows its capitals fill: centred on the
-    // face, above it as in font 0, or beside it with the halving rounded
-    // down and, as in font 0, a row lower unless the style underlines hot
-    // keys; some fonts set their capitals a row lower still. The position
-    // is the capitals' top.
+    // face, above it as in font 0, or beside it and, as in font 0, a row
+    // lower unless the style underlines hot keys; some fonts set their
+    // capitals a row lower still. The position is the capitals' top.
     const int rows = StrokeCapRows(font);
     const int drop = StrokeLabelDrop(font);
     centreY = f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - rows) / 2 + drop;
-    const int twice = f.y0 + f.y1 + 1 - rows;
-    beside = (twice >= 0 ? twice / 2 : (twice - 1) / 2) + drop;
+    // The halving rounds toward zero, whether the label is shorter than
+    // the face or taller.
+    beside = f.y0 + (f.y1 - f.y0 - rows) / 2 + drop;
     if ((flags & kUnderlineHotKey) == 0) ++beside;
     above = f.y0 - bevel - 6 - rows + drop;
     beneath += drop;
+    // Beside the face a label with a letter below the line is half the
+    // font's descent lower (as deep as its lower-case letters reach).
+    if (std::any_of(label.begin(), label.end(), [&font](char c) {
+          return StrokeDescent(font, static_cast<unsigned char>(c)) > 0;
+        })) {
+      int descent = 0;
+      for (const char c : std::string_view("gjpqy"))
+        descent = std::max(descent, StrokeDescent(font, static_cast<unsigned char>(c)));
+      beside += StrokeScaled(font, descent) / 2;
+    }
   }
   switch (style.orientation) {
     case kAbove:
@@ -256,9 +266,12 @@ void DrawLabel(Scene& scene, const ButtonStyle& style, TextPosition at, std::str
     const TextExtent before = LabelExtent(font, label.substr(0, hotPlace));
     const int left = at.x + before.advance + dx;
     if (IsStrokeFont(font.font)) {
-      // Two rows under the capitals' box.
+      // Two rows under the capitals' box, or under the key's glyph where it
+      // reaches lower.
+      const auto key = static_cast<unsigned char>(label[hotPlace]);
       const TextExtent glyph = MeasureText(font, label.substr(hotPlace, 1));
-      const int row = at.y + StrokeCapTop(font) + StrokeCapRows(font) + 2 - StrokeLabelDrop(font);
+      const int row = at.y + StrokeCapTop(font) + StrokeCapRows(font) + 2 - StrokeLabelDrop(font) +
+                      StrokeScaled(font, StrokeDescent(font, key));
       HorizontalRun(scene, left, left + glyph.advance - 2, row + dy, colour);
       return;
     }

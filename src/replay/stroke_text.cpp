@@ -4,6 +4,7 @@
 
 #include "replay/stroke_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +112,22 @@ int StrokeAdvance(const FontSettings& font, std::string_view text) {
 int StrokeTextWidth(const FontSettings& font, std::string_view text) {
   int units = 0;
   for (const char c : text) units += GlyphAdvance(Glyph(font.font, static_cast<unsigned char>(c)));
+  return Scaled(units, SizeFactor(font.size));
+}
+
+int StrokeDescent(const FontSettings& font, unsigned char code) {
+  const char* glyph = Glyph(font.font, code);
+  int lowest = 0;
+  for (const char* p = glyph + 1; p[0] != '\0'; ++p) {
+    if (*p == ' ') continue;
+    if (p[1] == '\0') break;
+    lowest = std::min(lowest, p[1] - kCoordinateBase);
+    ++p;
+  }
+  return -lowest;
+}
+
+int StrokeScaled(const FontSettings& font, int units) {
   return Scaled(units, SizeFactor(font.size));
 }
 

@@ -15,8 +15,13 @@ namespace mosslet::replay {
 /// advances at size 4, scaled together, which can be a pixel or two more
 /// than the advance its glyphs move the pen by one at a time.
 [[nodiscard]] int StrokeTextWidth(const FontSettings& font, std::string_view text);
+/// How far the glyph of `code` reaches below the baseline at size 4; 0 when
+/// it does not.
+[[nodiscard]] int StrokeDescent(const FontSettings& font, unsigned char code);
 /// Pixels from the text's y down to its baseline.
 [[nodiscard]] int StrokeBaseline(const FontSettings& font);
+/// `units` at size 4 scaled to the size in force, as glyphs are.
+[[nodiscard]] int StrokeScaled(const FontSettings& font, int units);
 /// Pixels across the line that a label's box takes: the capitals and a
 /// little below them.
 [[nodiscard]] int StrokeHeight(const FontSettings& font);

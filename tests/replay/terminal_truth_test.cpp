@@ -244,6 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         // their hot keys' lines and highlights. Font 8's line lies a row higher than the
         // others' on the terminal, and is a row off here.
         TruthCase{"button-label-stroke-widths", 76}, TruthCase{"button-hotkey-highlight-stroke", 0},
+        // Stroke-font labels beside the face, with and without letters below the line, under
+        // hot-key styles, in a recess, the hot key's line under such a letter.
+        TruthCase{"button-label-stroke-beside", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
