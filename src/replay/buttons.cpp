@@ -2,6 +2,7 @@
 // its label.
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "replay/command_families.h"
@@ -27,6 +28,7 @@ constexpr std::uint32_t kPlainButton = 256;
 constexpr std::uint32_t kBevel = 512;
 constexpr std::uint32_t kMouseButton = 1024;
 constexpr std::uint32_t kUnderlineHotKey = 2048;
+constexpr std::uint32_t kAdjustCentring = 8192;
 constexpr std::uint32_t kSunken = 32768;
 
 // Second flags.
@@ -172,6 +174,10 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
   int above = f.y0 - bevel - 5 - size.height;
   int beside = centreY + 1;
   int beneath = f.y1 + bevel + 1;
+  // Where an adjusting style sets a label below the line in the face, and
+  // how far it lifts one beside it.
+  std::optional<int> lifted;
+  int adjust = 0;
   if (!IsStrokeFont(font.font)) {
     // Font 0's labels are set by the rows its capitals fill, 7 of each
     // glyph's 8; the halving rounds toward zero, as the terminal's does when
@@ -187,8 +193,12 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
     // keys (a mouse button's or not) a row higher.
     beside = centreY + 1;
     if (std::any_of(label.begin(), label.end(),
-                    [](char c) { return Descends(static_cast<unsigned char>(c)); }))
+                    [](char c) { return Descends(static_cast<unsigned char>(c)); })) {
       beside += scale / 2;
+      adjust = scale / 2;
+      // Centred with its descent such a label is centred by its whole cells.
+      lifted = f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - 8 * scale) / 2;
+    }
     if ((flags & kUnderlineHotKey) != 0) --beside;
   } else {
     // A stroke label is set by the rows its capitals fill: centred on the
@@ -213,7 +223,16 @@ TextPosition LabelPosition(const Face& f, int bevel, const ButtonStyle& style, T
       for (const char c : std::string_view("gjpqy"))
         descent = std::max(descent, StrokeDescent(font, static_cast<unsigned char>(c)));
       beside += StrokeScaled(font, descent) / 2;
+      adjust = StrokeHalfScaled(font, descent);
+      lifted =
+          f.y0 - bevel + (f.y1 - f.y0 + 2 * bevel - rows - StrokeScaled(font, descent)) / 2 + drop;
     }
+  }
+  // A style that adjusts the centring lifts such a label in the face by
+  // centring it with its descent, and one beside it by half the descent.
+  if ((flags & kAdjustCentring) != 0 && lifted) {
+    centreY = *lifted;
+    beside -= adjust;
   }
   switch (style.orientation) {
     case kAbove:

@@ -131,6 +131,11 @@ int StrokeScaled(const FontSettings& font, int units) {
   return Scaled(units, SizeFactor(font.size));
 }
 
+int StrokeHalfScaled(const FontSettings& font, int units) {
+  const auto& factor = SizeFactor(font.size);
+  return (units * factor[0] + factor[1] - 1) / (2 * factor[1]);
+}
+
 int StrokeBaseline(const FontSettings& font) {
   return Scaled(kStrokeFaces[font.font - 1].baseline, SizeFactor(font.size));
 }

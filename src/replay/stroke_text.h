@@ -22,6 +22,9 @@ namespace mosslet::replay {
 [[nodiscard]] int StrokeBaseline(const FontSettings& font);
 /// `units` at size 4 scaled to the size in force, as glyphs are.
 [[nodiscard]] int StrokeScaled(const FontSettings& font, int units);
+/// Half of `units` at size 4 scaled to the size in force, rounded to the
+/// nearest pixel, a half down.
+[[nodiscard]] int StrokeHalfScaled(const FontSettings& font, int units);
 /// Pixels across the line that a label's box takes: the capitals and a
 /// little below them.
 [[nodiscard]] int StrokeHeight(const FontSettings& font);

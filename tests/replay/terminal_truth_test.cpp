@@ -247,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Stroke-font labels beside the face, with and without letters below the line, under
         // hot-key styles, in a recess, the hot key's line under such a letter.
         TruthCase{"button-label-stroke-beside", 0},
+        // Labels with letters below the line under a style that adjusts the centring, in the
+        // face and beside it, in fonts 0 and 1 at several sizes.
+        TruthCase{"button-label-adjust-centring", 0}, TruthCase{"button-label-adjust-sizes", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
