@@ -94,12 +94,16 @@ TextPosition DrawText(Scene& scene, int x, int y, std::string_view text, unsigne
 namespace family {
 
 ReplayStatus Text(Scene& scene, const RipCommand& command) {
-  std::uint32_t f[4] = {};
+  std::uint32_t f[5] = {};
   ReplayStatus status;
   DrawState& state = scene.state;
   switch (command.text[1]) {
     case 'Y':
-      if (status = LeadingFields(command, 2, f, 3); status.Ok()) {
+      // The terminal leaves out a "|Y" whose two reserved digits are not
+      // both there, so a lenient reading takes each as a field of its own.
+      status = command.reading == Reading::kLenient ? MixedFields(command, 2, {2, 2, 2, 1, 1}, f)
+                                                    : LeadingFields(command, 2, f, 3);
+      if (status.Ok()) {
         state.font.font = f[0];
         state.font.direction = f[1];
         state.font.size = f[2];

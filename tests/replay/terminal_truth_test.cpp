@@ -250,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Labels with letters below the line under a style that adjusts the centring, in the
         // face and beside it, in fonts 0 and 1 at several sizes.
         TruthCase{"button-label-adjust-centring", 0}, TruthCase{"button-label-adjust-sizes", 0},
+        // Font styles whose reserved digits are cut short, one or both, alone and before another.
+        TruthCase{"reading-font-style-reserved", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
