@@ -125,6 +125,7 @@ ReplayStatus Replayer::Execute(const RipCommand& command) {
     case 'm':
     case 'e':
     case 'w':
+    case '!':
       status = family::Text(scene_, command);
       break;
     case '#':

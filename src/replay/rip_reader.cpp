@@ -121,6 +121,18 @@ void CommandReader::Take(char c) {
     case State::kCommands:
       break;
   }
+  // The terminal shows "!" and the character after it, and reads the rest
+  // of the line as a remark, commands and all.
+  if (remark_ != Remark::kNone) {
+    if (remark_ == Remark::kFirst) current_.text += c;
+    remark_ = Remark::kRest;
+    return;
+  }
+  if (open_ && Lenient() && c == '!' && current_.text == "|") {
+    current_.text += c;
+    remark_ = Remark::kFirst;
+    return;
+  }
   if (escape_) {
     escape_ = false;
   } else if (c == '\\') {
@@ -192,6 +204,7 @@ void CommandReader::StartCommand() {
 
 void CommandReader::EndCommand(bool atEndOfFile) {
   open_ = false;
+  remark_ = Remark::kNone;
   current_.endsAtEndOfFile = atEndOfFile;
   if (ReplayStatus status = handler_(current_); !status.Ok()) Fail(std::move(status));
 }

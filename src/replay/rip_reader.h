@@ -105,9 +105,12 @@ class CommandReader {
   bool open_ = false;          ///< current_ holds a command begun and not yet ended
   bool lfSinceStart_ = false;  ///< lenient: an LF came after the open command began
   bool escape_ = false;        ///< the last character was an unescaped "\"
-  bool pendingCr_ = false;     ///< a CR whose meaning depends on the next character
-  bool lineHasText_ = false;   ///< the plain-text line being read is not empty
-  bool atLineStart_ = true;    ///< nothing of the current line read yet
+  /// Lenient: the open command is a "|!" remark, whose first character is
+  /// kept and the rest of the line dropped.
+  enum class Remark : std::uint8_t { kNone, kFirst, kRest } remark_ = Remark::kNone;
+  bool pendingCr_ = false;    ///< a CR whose meaning depends on the next character
+  bool lineHasText_ = false;  ///< the plain-text line being read is not empty
+  bool atLineStart_ = true;   ///< nothing of the current line read yet
   std::size_t line_ = 1;
   std::size_t textLines_ = 0;
   std::size_t cutOffAtEnd_ = 0;

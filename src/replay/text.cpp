@@ -12,7 +12,8 @@ namespace mosslet::replay {
 
 namespace {
 
-constexpr int kCell = 8;  // font 0's glyphs are 8 x 8
+constexpr int kCell = 8;              // font 0's glyphs are 8 x 8
+constexpr unsigned kTextColour = 15;  // the text window's
 
 /// Text moves the text position rightward without end. Past this column no
 /// text can show (the widest character is 8 x 1295 pixels), so the position
@@ -51,6 +52,42 @@ void DrawGlyph(Scene& scene, int left, int top, unsigned char code, int scale, b
       }
     }
   }
+}
+
+/// Shows a remark's `text` ("!" and the character after it) in the text
+/// window from its cursor: each character in its cell, opaque. Only the
+/// 8 x 8 font is drawn.
+void ShowRemark(Scene& scene, std::string_view text) {
+  TextWindow& window = scene.state.textWindow;
+  // A window of one cell at the corner is the terminal's text window off.
+  if (window.x0 == 0 && window.y0 == 0 && window.x1 == 0 && window.y1 == 0) return;
+  for (const char c : text) {
+    // Past the right edge text wraps to the next row, or without the wrap
+    // is written over the last column.
+    if (window.column > window.x1 - window.x0) {
+      if (window.wrap) {
+        window.column = 0;
+        ++window.row;
+      } else {
+        window.column = window.x1 - window.x0;
+      }
+    }
+    const int left = (window.x0 + window.column) * kCell;
+    const int top = (window.y0 + window.row) * kCell;
+    ++window.column;
+    if (window.size != 0 || window.row > window.y1 - window.y0) continue;
+    const std::array<std::uint8_t, 8>& glyph = kFont8x8[static_cast<unsigned char>(c)];
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < kCell; ++x) {
+        const bool on = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+        if (left + x < scene.surface.Width() && top + y < scene.surface.Height())
+          scene.surface.WritePixel(left + x, top + y, on ? kTextColour : 0);
+      }
+    }
+  }
+  // A "!" that ends its line is followed by the line's carriage return;
+  // any later one is part of the remark.
+  if (text.size() == 1) window.column = 0;
 }
 
 }  // namespace
@@ -132,7 +169,26 @@ ReplayStatus Text(Scene& scene, const RipCommand& command) {
       if (status = LeadingFields(command, 2, f, 4); status.Ok()) {
         state.textWindow = {std::min(Coord(f[0]), Coord(f[2])), std::min(Coord(f[1]), Coord(f[3])),
                             std::max(Coord(f[0]), Coord(f[2])), std::max(Coord(f[1]), Coord(f[3]))};
+        // Then a digit for the wrap and one for the font, when they are
+        // there.
+        std::uint32_t digits[2] = {};
+        for (std::size_t i = 0; i < 2; ++i) {
+          const std::size_t at = 2 + 8 + i;
+          if (command.text.size() <= at ||
+              !MixedFields(
+                   RipCommand{command.text.substr(at, 1), command.line, false, command.reading}, 0,
+                   {1}, &digits[i])
+                   .Ok())
+            break;
+        }
+        state.textWindow.wrap = digits[0] != 0;
+        state.textWindow.size = digits[1];
       }
+      break;
+    case '!':
+      // A remark: the terminal shows its "!" and the character after it
+      // as text in the text window.
+      ShowRemark(scene, std::string_view(command.text).substr(1, 2));
       break;
     case 'e': {
       // The window's cells are cleared to colour 0, one column further right

@@ -69,6 +69,10 @@ struct TextWindow {
   int y0 = 0;
   int x1 = 79;
   int y1 = 42;
+  bool wrap = false;  ///< text past the right edge goes on on the next row
+  unsigned size = 0;  ///< its font: 0 is 8 x 8, the others taller cells
+  int column = 0;     ///< where its text goes on, in cells from its corner
+  int row = 0;
 };
 
 /// What "|1C" copied: a block of colour indexes, row by row.

@@ -156,7 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"|c01", 1, false}, {"|T|x!", 2, false}},
                     0,
                     0},
-        LenientCase{"EscapeAtTheEndIsDropped", "!|c01\\", {}, 0, 1}),
+        LenientCase{"EscapeAtTheEndIsDropped", "!|c01\\", {}, 0, 1},
+        LenientCase{"RemarkKeepsOneCharacterAndDropsTheLine",
+                    "!|c01|!Rabc|L00000000\r\n!|!\r\n!|! x|c03\r\n!|c02\r\n",
+                    {{"|c01", 1, false},
+                     {"|!R", 1, false},
+                     {"|!", 2, false},
+                     {"|! ", 3, false},
+                     {"|c02", 4, false}},
+                    0,
+                    0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ReplaySplit, OverlongCommandsAreCutOrRefused) {

@@ -252,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         TruthCase{"button-label-adjust-centring", 0}, TruthCase{"button-label-adjust-sizes", 0},
         // Font styles whose reserved digits are cut short, one or both, alone and before another.
         TruthCase{"reading-font-style-reserved", 0},
+        // Remarks between plain text and commands, in text windows moved, turned off and
+        // filled past their right edge.
+        TruthCase{"text-remarks", 0}, TruthCase{"text-remarks-window", 0},
         // Every character of each stroke font at size 4, in lines; the sizes
         // whose factor is a fraction; vertical text at several sizes. Fonts
         // 2, 9 and 10 are close designs, not the terminal's; the others are
