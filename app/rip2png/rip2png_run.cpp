@@ -192,7 +192,10 @@ std::string SameFileKey(const std::string& path) {
 int ConvertIntoFolder(const Request& request) {
   std::error_code error;
   if (!fs::is_directory(request.outputFolder, error)) {
-    std::fprintf(stderr, "rip2png: %s: not a folder\n", request.outputFolder.c_str());
+    // Say which: a missing folder is not the same fault as a file in its place.
+    const bool exists = fs::exists(request.outputFolder, error);
+    const char* why = error ? "cannot be read" : exists ? "not a folder" : "no such folder";
+    std::fprintf(stderr, "rip2png: %s: %s\n", request.outputFolder.c_str(), why);
     return kExitFailed;
   }
   FileRun run(request);

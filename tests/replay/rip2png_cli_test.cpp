@@ -497,7 +497,18 @@ TEST_F(Rip2PngCli, ManyFilesGoIntoAFolder) {
       Run({"-d", Path("out").string(), Path("art/set2/third.rip").string(), "/M2", "--aspect"});
   EXPECT_EQ(good.exitCode, 0) << good.standardError;
   EXPECT_EQ(ReadPng(Path("out/third.png").string()).height, 480u);
-  EXPECT_EQ(Run({"-d", Path("nowhere").string(), Path("art/set2/third.rip").string()}).exitCode, 1);
+  // A folder that cannot take the pictures is named, with why, and nothing is written.
+  const struct {
+    const char* folder;
+    const char* why;
+  } unusable[] = {{"nowhere", ": no such folder"}, {"art/set2/third.rip", ": not a folder"}};
+  for (const auto& c : unusable) {
+    const RunResult bad = Run({"-d", Path(c.folder).string(), Path("art/set2/third.rip").string()});
+    EXPECT_EQ(bad.exitCode, 1) << c.folder;
+    EXPECT_NE(bad.standardError.find(std::string(c.folder) + c.why), std::string::npos)
+        << bad.standardError;
+  }
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
 }
 
 /// A 2 x 1 icon file of one colour.
