@@ -172,6 +172,9 @@ struct Scene {
   std::map<std::string, Clipboard> icons;
   /// Icon names not found or not readable, with why.
   std::map<std::string, std::string> missingIcons;
+  /// What a flood fill has painted, all clear between fills: kept so that a
+  /// fill costs what it paints rather than a screen of marks.
+  std::vector<std::uint8_t> fillMarks;
 };
 
 }  // namespace mosslet::terminal
