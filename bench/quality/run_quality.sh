@@ -21,6 +21,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build/dev}" && pwd)
 results=${2:-$here/RESULTS.md}
+case $results in /*) ;; *) results=$PWD/$results ;; esac
 convert=${CONVERT:-/usr/bin/convert}
 mosslet=$build/app/mosslet/mosslet
 rip2png=$build/app/rip2png/rip2png
@@ -101,6 +102,9 @@ theirs() {  # theirs PALETTE.ppm +dither|-dither FloydSteinberg
   echo "EGA choice: mosslet /PAL picks 16 of the 64 EGA colours; ImageMagick picks 16"
   echo "colours with \`+dither -colors 16\`, each snapped to the nearest EGA colour, then"
   echo "\`-remap\`s the source to them without and with Floyd–Steinberg."
+  echo
+  echo "/DITHER chooses its dots by what the eye averages, so a pixel-by-pixel difference"
+  echo "judges it harshly: its blurred difference against ImageMagick's is in DITHER.md."
   echo
   echo "| picture | default: mosslet | default: IM | /DITHER: mosslet | FS: IM | /PAL: mosslet | -colors 16: IM | /PAL /DITHER: mosslet | -colors 16 FS: IM | RIP bytes (plain, /DITHER, /PAL, /PAL /DITHER) |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"
