@@ -221,7 +221,8 @@ int RunConversion(std::span<const std::string_view> args) {
                                       settings.budgetBytes,
                                       static_cast<std::size_t>(saveObject.Column()),
                                       {saveObject.LineLength(), saveObject.Column()},
-                                      settings.writePalette};
+                                      settings.writePalette,
+                                      settings.terminals};
     budgetFileBytes = encoders::ScanBudget(request).bytes;
   } else if (width > 0 && height > 0) {
     encoders::RunEncoder(settings.scanType, job, settings.terminals);

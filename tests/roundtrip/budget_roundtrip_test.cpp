@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kEarlierScene =
     "!|=040XPM01|s2D4Q2D4Q2D4Q2D4Q0C|c0E|B00000909|L00050905\r\n";
 
-enum class Source : std::uint8_t { kGradient, kNoise, kStripes, kSurface };
+enum class Source : std::uint8_t { kGradient, kNoise, kStripes, kSurface, kSlanted };
 
 const char* SourceName(Source source) {
   switch (source) {
@@ -46,6 +47,8 @@ const char* SourceName(Source source) {
       return "stripes";
     case Source::kSurface:
       return "surface";
+    case Source::kSlanted:
+      return "slanted";
   }
   return "?";
 }
@@ -60,12 +63,14 @@ struct BudgetCase {
   std::int16_t xOffset;
   std::int16_t yOffset;
   Screen screen;
+  encoders::Terminals terminals = encoders::Terminals::kAll;
 };
 
 std::ostream& operator<<(std::ostream& out, const BudgetCase& c) {
   return out << c.width << "x" << c.height << " " << SourceName(c.source) << " " << c.budget
              << (c.withPalette ? " /PAL" : "") << " line " << c.lineLength << " at " << c.xOffset
-             << "," << c.yOffset << " " << c.screen.name;
+             << "," << c.yOffset << " " << c.screen.name
+             << (c.terminals == encoders::Terminals::kRipterm ? " /TERM=RIPTERM" : "");
 }
 
 /// 8-bit sRGB of each pixel; the same case always gives the same picture.
@@ -100,10 +105,23 @@ std::vector<std::uint8_t> SourceColours(const BudgetCase& c) {
   return rgb;
 }
 
+/// A triangle on a plain ground, in standard colours: its slanted edges are
+/// one polygon where the terminal's shapes may be used, a bar a step where
+/// not.
+std::uint8_t SlantedAt(int x, int y) {
+  return y >= 5 && y < 85 && std::abs(x - 60) <= (y - 5) / 2 ? 14 : 1;
+}
+
 /// The picture on the surface as the exact modes would write it: the nearest
-/// standard colour of each pixel, or a generated 16-colour picture.
+/// standard colour of each pixel, or a 16-colour picture of its own.
 void PaintSurface(const BudgetCase& c, const std::vector<std::uint8_t>& rgb,
                   platform::GraphicsSurface& surface) {
+  if (c.source == Source::kSlanted) {
+    for (int y = 0; y < c.height && y < surface.Height(); ++y)
+      for (int x = 0; x < c.width && x < surface.Width(); ++x)
+        surface.WritePixel(x, y, SlantedAt(x, y));
+    return;
+  }
   if (c.source == Source::kSurface) {
     const GeneratedPicture picture = GeneratePicture(c.width, c.height, Pattern::kSpeckled, 7);
     for (int y = 0; y < c.height && y < surface.Height(); ++y)
@@ -149,7 +167,7 @@ Converted Convert(const BudgetCase& c, platform::GraphicsSurface& surface,
   encoders::EncodeJob job{surface, width, height, c.xOffset, c.yOffset, sink, counts};
   // The source is the part of the picture the surface holds.
   std::vector<std::uint8_t> shown;
-  if (c.source != Source::kSurface) {
+  if (c.source != Source::kSurface && c.source != Source::kSlanted) {
     for (int y = 0; y < height; ++y) {
       const auto row = rgb.begin() + 3 * static_cast<std::ptrdiff_t>(y) * c.width;
       shown.insert(shown.end(), row, row + 3 * width);
@@ -160,7 +178,8 @@ Converted Convert(const BudgetCase& c, platform::GraphicsSurface& surface,
                                     c.budget,
                                     static_cast<std::size_t>(saveObject.Column()),
                                     {saveObject.LineLength(), saveObject.Column()},
-                                    c.withPalette};
+                                    c.withPalette,
+                                    c.terminals};
   out.file = encoders::ScanBudget(request);
   for (int k = 0; k < 3; ++k) saveObject.WriteText("|#");
   saveObject.Close();
@@ -218,6 +237,8 @@ TEST_P(BudgetRoundTrip, FitsTheBudgetAndReplaysToItsOwnPicture) {
         << "rip2png";
     EXPECT_EQ(replayer.EgaPalette(), palette);
 
+    // The model knows only the commands that every terminal draws alike.
+    if (c.terminals == encoders::Terminals::kRipterm) continue;
     TerminalModel model(640, c.screen.height);
     std::string error;
     if (afterScene) {
@@ -247,7 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{200, 100, Source::kGradient, 4000, true, 72, 560, 300, kEga},
                       BudgetCase{200, 100, Source::kNoise, 4000, false, 72, -50, -20, kEga},
                       BudgetCase{120, 80, Source::kSurface, 2000, false, 72, 0, 0, kEga},
-                      BudgetCase{120, 80, Source::kSurface, 1000000, true, 72, 7, 3, kEga}));
+                      BudgetCase{120, 80, Source::kSurface, 1000000, true, 72, 7, 3, kEga},
+                      // With the terminal's shapes in the exact candidate.
+                      BudgetCase{120, 90, Source::kSlanted, 2000, false, 72, 0, 0, kEga,
+                                 encoders::Terminals::kRipterm},
+                      BudgetCase{120, 90, Source::kSlanted, 2000, true, 20, 30, 40, kEga,
+                                 encoders::Terminals::kRipterm},
+                      BudgetCase{200, 120, Source::kGradient, 9000, true, 20, 0, 0, kEga,
+                                 encoders::Terminals::kRipterm}));
 
 class BudgetScore : public ::testing::TestWithParam<BudgetCase> {};
 
@@ -278,6 +306,27 @@ INSTANTIATE_TEST_SUITE_P(
     Exact, BudgetScore,
     ::testing::Values(BudgetCase{64, 40, Source::kStripes, 1000000, false, 72, 0, 0, kEga},
                       BudgetCase{64, 40, Source::kGradient, 1000000, false, 72, 0, 0, kEga}));
+
+// The exact candidate draws with the shapes of the terminals the file is
+// for: where it is written, it is smaller for RIPterm than for every
+// terminal.
+TEST(BudgetTerminals, TheExactFileTakesTheTerminalsShapes) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::vector<encoders::BudgetFile> files;
+  for (const encoders::Terminals terminals :
+       {encoders::Terminals::kAll, encoders::Terminals::kRipterm}) {
+    const BudgetCase c{120, 90, Source::kSlanted, 2000, false, 72, 0, 0, kEga, terminals};
+    platform::GraphicsSurface surface;
+    ASSERT_TRUE(surface.OpenSurface(c.screen.driver, c.screen.graphicsMode));
+    PaintSurface(c, {}, surface);
+    files.push_back(Convert(c, surface, {}, dir.Path() / "budget.rip").file);
+  }
+  ASSERT_TRUE(files[0].exact);
+  ASSERT_TRUE(files[1].exact);
+  EXPECT_LT(2 * files[1].bytes, files[0].bytes);
+  EXPECT_EQ(files[1].shown, files[0].shown);
+}
 
 }  // namespace
 }  // namespace mosslet::testing

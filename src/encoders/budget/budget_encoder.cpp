@@ -370,7 +370,7 @@ BudgetFile ExactFile(const BudgetJob& request, const Window& window,
   for (const std::string& text : list.texts) meter.Add(text);
   EncodeJob exactJob{job.surface, job.width, job.height, job.xOffset,
                      job.yOffset, list,      job.counts};
-  ScanSmallest(exactJob, meter.State());
+  ScanSmallest(exactJob, meter.State(), request.terminals);
   file.texts = std::move(list.texts);
   file.bytes = Measure(request, file.texts);
   for (int y = window.y0; y < window.y1; ++y) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "encoders/scan_encoders.h"
+#include "encoders/scan_type_setting.h"
 #include "rip/layout_meter.h"
 
 namespace mosslet::encoders {
@@ -30,6 +31,9 @@ struct BudgetJob {
   std::size_t bytesBefore = 0;  // bytes the file holds before the encoder's texts
   rip::detail::LineState line;  // where the writer stands then
   bool writePalette = false;    // may load a palette of its own ("|Q")
+  // The terminals the file is for: the exact candidate draws with what
+  // they draw alike.
+  Terminals terminals = Terminals::kAll;
 };
 
 /// A planned file: its texts, what the screen shows of the picture once
