@@ -6,9 +6,11 @@
 #include <bit>
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "encoders/budget/fills.h"
+#include "encoders/budget/measure.h"
 #include "encoders/budget/palette.h"
 #include "encoders/budget/partition.h"
 
@@ -129,6 +131,67 @@ TEST(BudgetPartition, CutsAreApartInsideAndShrinkAsBarsCostMore) {
     before = cut.size();
   }
   EXPECT_TRUE(partition.Cut(1e12, ground).empty());
+}
+
+/// The cut's error plus its price: the bars painted in their order, each
+/// after the one it lies on, the rest the ground.
+double Weighed(const FillTable& table, const std::vector<Bar>& cut, int ground, double price) {
+  std::vector<int> fills(static_cast<std::size_t>(table.Columns() * table.Rows()), ground);
+  for (const Bar& bar : cut) {
+    for (int y = bar.y0; y < bar.y1; ++y)
+      for (int x = bar.x0; x < bar.x1; ++x)
+        fills[static_cast<std::size_t>(y * table.Columns() + x)] = bar.fill;
+  }
+  double error = price * static_cast<double>(cut.size());
+  for (int y = 0; y < table.Rows(); ++y)
+    for (int x = 0; x < table.Columns(); ++x)
+      error +=
+          table.Error(fills[static_cast<std::size_t>(y * table.Columns() + x)], x, y, x + 1, y + 1);
+  return error;
+}
+
+// A large square of one colour with a few dots of another on it: with the
+// square's fill among the grounds, bars may lie on a bar of it instead of
+// cutting around it. Each such bar lies inside the one under it, which comes
+// first, and the cut is never worse than the ground's alone, better where
+// the bars are dear.
+TEST(BudgetPartition, BarsLieOnALaidGroundInsteadOfCuttingAroundIt) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  const auto inDot = [](int x, int y) {
+    for (const auto& [dx, dy] : {std::pair{20, 20}, std::pair{41, 15}, std::pair{30, 33}})
+      if (x >= dx && x < dx + 3 && y >= dy && y < dy + 3) return true;
+    return false;
+  };
+  std::vector<Rgb> pixels;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool square = x >= 8 && x < 56 && y >= 8 && y < 40;
+      pixels.push_back(EgaRgb(kStandardEgaValues[inDot(x, y) ? 4 : square ? 14 : 1]));
+    }
+  }
+  const ScoreTarget target(pixels, kWidth, kHeight);
+  const FillTable table(target, StandardColours(), 0, 0, 1);
+  const Partition partition(table);
+  const std::vector<int> grounds{1, 14};
+  for (const double price : {100.0, 2000.0, 1e5}) {
+    const std::vector<Bar> plain = partition.Cut(price, grounds[0]);
+    const std::vector<Bar> laid = partition.Cut(price, grounds);
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+      const Bar& bar = laid[i];
+      if (bar.under < 0) continue;
+      ASSERT_LT(static_cast<std::size_t>(bar.under), i);
+      const Bar& under = laid[static_cast<std::size_t>(bar.under)];
+      EXPECT_TRUE(bar.x0 >= under.x0 && bar.y0 >= under.y0 && bar.x1 <= under.x1 &&
+                  bar.y1 <= under.y1);
+    }
+    const double weighedPlain = Weighed(table, plain, grounds[0], price);
+    const double weighedLaid = Weighed(table, laid, grounds[0], price);
+    EXPECT_LE(weighedLaid, weighedPlain + 1e-6) << "price " << price;
+    if (price > 1e4) {
+      EXPECT_LT(weighedLaid, weighedPlain) << "price " << price;
+    }
+  }
 }
 
 TEST(BudgetPalette, SixteenDistinctColoursAroundDistinctGrounds) {

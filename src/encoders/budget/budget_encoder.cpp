@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <span>
 #include <tuple>
 
 #include "classic_readers/video_palette.h"
@@ -24,6 +26,10 @@ namespace mosslet::encoders {
 namespace {
 
 using budget::Linear;
+
+// The fills a part of the picture may be laid in, to cut it further over
+// that: each costs the cut a pass.
+constexpr std::size_t kGrounds = 16;
 
 // The error tables hold at most this many sums (4 bytes each).
 constexpr std::size_t kTableSums = std::size_t{16} << 20;
@@ -139,27 +145,49 @@ std::size_t Measure(const BudgetJob& request, const std::vector<std::string>& te
   return request.bytesBefore + meter.Bytes();
 }
 
-/// The bars in the order they are written, the fill of the most area first,
-/// bars of one fill that make a rectangle together joined: a bar may paint
-/// over cells that a later fill repaints, so also across such cells.
+/// The bars in the order they are written: a fill at a time, each bar after
+/// the one it lies on, the fill with the most bars free to go first (a fill
+/// that others lie on before the rest); bars of one fill that make a
+/// rectangle together joined: a bar may paint over cells that a later fill
+/// repaints, so also across such cells.
 std::vector<budget::Bar> Layered(std::vector<budget::Bar> bars, int columns, int rows) {
   // Gaps longer than this are not looked into: few are all repainted.
   constexpr int kLongestGap = 64;
-  std::vector<long long> area(budget::kFills, 0);
-  for (const budget::Bar& bar : bars) {
-    area[static_cast<std::size_t>(bar.fill)] +=
-        static_cast<long long>(bar.x1 - bar.x0) * (bar.y1 - bar.y0);
+  const std::size_t count = bars.size();
+  // Bars free to go, by fill, and those that lie on each bar.
+  std::vector<std::vector<std::size_t>> free(budget::kFills);
+  std::vector<std::vector<std::size_t>> lying(count);
+  std::vector<bool> bearing(budget::kFills, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const budget::Bar& bar = bars[i];
+    if (bar.under < 0) {
+      free[static_cast<std::size_t>(bar.fill)].push_back(i);
+    } else {
+      lying[static_cast<std::size_t>(bar.under)].push_back(i);
+      bearing[static_cast<std::size_t>(bars[static_cast<std::size_t>(bar.under)].fill)] = true;
+    }
   }
-  std::vector<int> fills(budget::kFills);
-  for (int f = 0; f < budget::kFills; ++f) fills[static_cast<std::size_t>(f)] = f;
-  std::stable_sort(fills.begin(), fills.end(), [&area](int a, int b) {
-    return area[static_cast<std::size_t>(a)] > area[static_cast<std::size_t>(b)];
-  });
-  std::vector<int> rank(budget::kFills);
-  for (int i = 0; i < budget::kFills; ++i)
-    rank[static_cast<std::size_t>(fills[static_cast<std::size_t>(i)])] = i;
-  // The rank of the fill each cell ends in; -1 for the ground's cells,
-  // which nothing repaints.
+  // The turn each bar is written in.
+  std::vector<int> turn(count, -1);
+  for (int turns = 0;; ++turns) {
+    std::size_t next = free.size();
+    for (std::size_t f = 0; f < free.size(); ++f) {
+      if (free[f].empty()) continue;
+      if (next == free.size() || bearing[f] > bearing[next] ||
+          (bearing[f] == bearing[next] && free[f].size() > free[next].size()))
+        next = f;
+    }
+    if (next == free.size()) break;
+    const std::vector<std::size_t> going = std::move(free[next]);
+    free[next].clear();
+    for (const std::size_t i : going) turn[i] = turns;
+    for (const std::size_t i : going)
+      for (const std::size_t j : lying[i])
+        free[static_cast<std::size_t>(bars[j].fill)].push_back(j);
+  }
+  for (std::size_t i = 0; i < count; ++i) bars[i].under = turn[i];  // from here, the turn
+  // The turn each cell is last painted in; -1 for the ground's cells, which
+  // nothing repaints.
   std::vector<int> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
   const auto cellAt = [&](int x, int y) -> int& {
     return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
@@ -167,7 +195,7 @@ std::vector<budget::Bar> Layered(std::vector<budget::Bar> bars, int columns, int
   };
   for (const budget::Bar& bar : bars) {
     for (int y = bar.y0; y < bar.y1; ++y)
-      for (int x = bar.x0; x < bar.x1; ++x) cellAt(x, y) = rank[static_cast<std::size_t>(bar.fill)];
+      for (int x = bar.x0; x < bar.x1; ++x) cellAt(x, y) = std::max(cellAt(x, y), bar.under);
   }
   const auto repainted = [&](int x0, int y0, int x1, int y1, int below) {
     for (int y = y0; y < y1; ++y)
@@ -177,23 +205,22 @@ std::vector<budget::Bar> Layered(std::vector<budget::Bar> bars, int columns, int
   };
   const auto join = [&](bool upright) {
     std::sort(bars.begin(), bars.end(), [&](const budget::Bar& a, const budget::Bar& b) {
-      const int ra = rank[static_cast<std::size_t>(a.fill)];
-      const int rb = rank[static_cast<std::size_t>(b.fill)];
-      return upright ? std::tie(ra, a.x0, a.x1, a.y0) < std::tie(rb, b.x0, b.x1, b.y0)
-                     : std::tie(ra, a.y0, a.y1, a.x0) < std::tie(rb, b.y0, b.y1, b.x0);
+      return upright ? std::tie(a.under, a.x0, a.x1, a.y0) < std::tie(b.under, b.x0, b.x1, b.y0)
+                     : std::tie(a.under, a.y0, a.y1, a.x0) < std::tie(b.under, b.y0, b.y1, b.x0);
     });
     std::vector<budget::Bar> joined;
     for (const budget::Bar& bar : bars) {
       if (!joined.empty()) {
         budget::Bar& last = joined.back();
-        const int below = rank[static_cast<std::size_t>(bar.fill)];
-        if (upright && last.fill == bar.fill && last.x0 == bar.x0 && last.x1 == bar.x1 &&
-            bar.y0 - last.y1 <= kLongestGap && repainted(bar.x0, last.y1, bar.x1, bar.y0, below)) {
+        if (upright && last.under == bar.under && last.x0 == bar.x0 && last.x1 == bar.x1 &&
+            bar.y0 - last.y1 <= kLongestGap &&
+            repainted(bar.x0, last.y1, bar.x1, bar.y0, bar.under)) {
           last.y1 = bar.y1;
           continue;
         }
-        if (!upright && last.fill == bar.fill && last.y0 == bar.y0 && last.y1 == bar.y1 &&
-            bar.x0 - last.x1 <= kLongestGap && repainted(last.x1, bar.y0, bar.x0, bar.y1, below)) {
+        if (!upright && last.under == bar.under && last.y0 == bar.y0 && last.y1 == bar.y1 &&
+            bar.x0 - last.x1 <= kLongestGap &&
+            repainted(last.x1, bar.y0, bar.x0, bar.y1, bar.under)) {
           last.x1 = bar.x1;
           continue;
         }
@@ -229,9 +256,7 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
   const int columns = (file.width + cell - 1) / cell;
   const int rows = (file.height + cell - 1) / cell;
   std::vector<budget::Bar> order{budget::Bar{0, 0, columns, rows, ground}};
-  for (const budget::Bar& bar : Layered(leaves, columns, rows)) {
-    if (bar.fill != ground) order.push_back(bar);
-  }
+  for (const budget::Bar& bar : Layered(leaves, columns, rows)) order.push_back(bar);
   int fill = -1;
   for (const budget::Bar& bar : order) {
     const budget::FillStyle style = budget::StyleOf(bar.fill);
@@ -268,29 +293,40 @@ BudgetFile BarFile(const BudgetJob& request, const Window& window,
 /// on the price's logarithm finds it); empty when not even the ground fits.
 std::vector<budget::Bar> FittingCut(const BudgetJob& request, const Window& window,
                                     const std::array<std::uint8_t, 16>& ega, bool loadPalette,
-                                    int cell, const budget::Partition& partition, int ground) {
+                                    int cell, const budget::Partition& partition,
+                                    std::span<const int> grounds, double& price) {
   // Prices of a bar in error units: from a fraction of a pixel's error to
-  // more than the whole picture's.
-  double low = 1;
-  double high = 1e12;
-  std::vector<budget::Bar> best;
-  for (int step = 0; step < 40 && high / low > 1.01; ++step) {
-    const double middle = std::sqrt(low * high);
-    std::vector<budget::Bar> cut = partition.Cut(middle, ground);
-    if (BarFile(request, window, ega, loadPalette, cell, ground, cut, false).bytes <=
-        request.budget) {
-      high = middle;
-      best = std::move(cut);
-    } else {
-      low = middle;
+  // more than the whole picture's; near a price found before, when given.
+  constexpr double kNear = 16;
+  const auto search = [&](double low, double high) {
+    std::vector<budget::Bar> best;
+    for (int step = 0; step < 40 && high / low > 1.01; ++step) {
+      const double middle = std::sqrt(low * high);
+      std::vector<budget::Bar> cut = partition.Cut(middle, grounds);
+      if (BarFile(request, window, ega, loadPalette, cell, grounds[0], cut, false).bytes <=
+          request.budget) {
+        high = middle;
+        best = std::move(cut);
+      } else {
+        low = middle;
+      }
     }
+    price = high;
+    return best;
+  };
+  if (price > 0) {
+    const double low = price / kNear;
+    std::vector<budget::Bar> best = search(low, price * kNear);
+    // Found inside the bracket, not at its edge.
+    if (!best.empty() && price > low * 1.02) return best;
   }
-  return best;
+  return search(1, 1e12);
 }
 
-/// The fill that covers most of the picture in the cut, the ground's share
-/// counted as what the cut leaves.
-int LargestFill(const std::vector<budget::Bar>& cut, int ground, int columns, int rows) {
+/// The fills that cover most of the picture in a cut of no nested bars, most
+/// first, the ground's share counted as what the cut leaves; at most `count`.
+std::vector<int> LargestFills(const std::vector<budget::Bar>& cut, int ground, int columns,
+                              int rows, std::size_t count) {
   std::vector<long long> area(budget::kFills, 0);
   long long covered = 0;
   for (const budget::Bar& bar : cut) {
@@ -299,7 +335,14 @@ int LargestFill(const std::vector<budget::Bar>& cut, int ground, int columns, in
     covered += a;
   }
   area[static_cast<std::size_t>(ground)] += static_cast<long long>(columns) * rows - covered;
-  return static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
+  std::vector<int> fills(budget::kFills);
+  std::iota(fills.begin(), fills.end(), 0);
+  std::stable_sort(fills.begin(), fills.end(), [&area](int a, int b) {
+    return area[static_cast<std::size_t>(a)] > area[static_cast<std::size_t>(b)];
+  });
+  fills.resize(std::min(count, fills.size()));
+  while (fills.size() > 1 && area[static_cast<std::size_t>(fills.back())] == 0) fills.pop_back();
+  return fills;
 }
 
 BudgetFile CoverWithPalette(const BudgetJob& request, const Window& window,
@@ -313,24 +356,34 @@ BudgetFile CoverWithPalette(const BudgetJob& request, const Window& window,
   const budget::FillTable table(target, palette, window.x0 + request.job.xOffset,
                                 window.y0 + request.job.yOffset, cell);
   const budget::Partition partition(table);
-  // The ground that the whole picture suits best, then the fill that the cut
-  // on it gives most of the picture, where that differs.
+  // The ground that the whole picture suits best; then the fill that the cut
+  // on it gives most of the picture, where that differs; then that ground
+  // with the next fills of most area to lay under parts of the picture.
   BudgetFile file;
   file.bytes = std::numeric_limits<std::size_t>::max();
-  int ground = partition.WholeFill();
-  for (int round = 0; round < 2; ++round) {
+  std::vector<int> grounds{partition.WholeFill()};
+  std::vector<int> largest;
+  double price = 0;
+  for (int round = 0; round < 3; ++round) {
     const std::vector<budget::Bar> cut =
-        FittingCut(request, window, ega, request.writePalette, cell, partition, ground);
+        FittingCut(request, window, ega, request.writePalette, cell, partition, grounds, price);
     BudgetFile candidate =
-        BarFile(request, window, ega, request.writePalette, cell, ground, cut, true);
+        BarFile(request, window, ega, request.writePalette, cell, grounds[0], cut, true);
     candidate.score = target.Score(candidate.shown, ega);
     if (file.bytes > request.budget ||
         (candidate.bytes <= request.budget && candidate.score < file.score)) {
       file = std::move(candidate);
     }
-    const int next = LargestFill(cut, ground, table.Columns(), table.Rows());
-    if (next == ground) break;
-    ground = next;
+    if (round == 0) {
+      largest = LargestFills(cut, grounds[0], table.Columns(), table.Rows(), kGrounds);
+      if (largest.front() != grounds[0]) {
+        grounds = {largest.front()};
+        continue;
+      }
+      ++round;
+    }
+    if (largest.size() < 2) break;
+    grounds = largest;
   }
   return file;
 }

@@ -15,13 +15,15 @@
 
 namespace mosslet::encoders::budget {
 
-/// Cells [x0, x1) x [y0, y1) in one fill.
+/// Cells [x0, x1) x [y0, y1) in one fill, drawn after the bar it lies on
+/// (an index into the same cut; -1 for the picture's ground).
 struct Bar {
   int x0 = 0;
   int y0 = 0;
   int x1 = 0;
   int y1 = 0;
   int fill = 0;
+  int under = -1;
 };
 
 class Partition {
@@ -32,8 +34,16 @@ class Partition {
   [[nodiscard]] int WholeFill() const;
 
   /// The cut that minimises error + price x bars, where rectangles in the
-  /// ground's fill cost no bar. The ground is not among the rectangles.
-  [[nodiscard]] std::vector<Bar> Cut(double price, int ground) const;
+  /// ground's fill cost no bar: the picture's ground is grounds[0], and any
+  /// rectangle may lay one of the others as a bar of its own and cut the
+  /// rest over that (a large area of one fill with a few others on it costs
+  /// a bar for each of them, not for each piece around them). The picture's
+  /// ground is not among the rectangles.
+  [[nodiscard]] std::vector<Bar> Cut(double price, std::span<const int> grounds) const;
+  /// The same with the picture's ground alone: no bar lies on another.
+  [[nodiscard]] std::vector<Bar> Cut(double price, int ground) const {
+    return Cut(price, std::span<const int>(&ground, 1));
+  }
 
  private:
   /// Intervals of cells along one side: the whole, then the halves of each
