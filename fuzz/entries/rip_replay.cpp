@@ -64,7 +64,13 @@ int FuzzRipReplay(const std::uint8_t* data, std::size_t size) {
   }
 
   const auto mode = static_cast<replay::ScreenMode>((control & 3u) % 3);
-  replay::Replayer replayer(mode);
+  // One replayer a screen, restarted for each input: mapping a new screen for
+  // every input cost more than most replays do.
+  static replay::Replayer replayers[] = {replay::Replayer(replay::ScreenMode::kEga350),
+                                         replay::Replayer(replay::ScreenMode::kVga200),
+                                         replay::Replayer(replay::ScreenMode::kVga480)};
+  replay::Replayer& replayer = replayers[static_cast<int>(mode)];
+  replayer.Restart();
   const replay::ReplayStatus replayed = replayer.ReplayFile(fileText, reading);
   FuzzCheck(reading == replay::Reading::kStrict || replayed.Ok(), "a lenient replay that failed");
   const platform::GraphicsSurface& surface = replayer.Surface();

@@ -1,5 +1,6 @@
 #include "replay/replayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -9,7 +10,18 @@
 
 namespace mosslet::replay {
 
-Replayer::Replayer(ScreenMode mode) : scene_(mode) {
+Replayer::Replayer(ScreenMode mode) : Replayer(Unopened{}, mode) {
+  terminal::ResetScreen(scene_, /*keepDrawingSettings=*/false);
+}
+
+void Replayer::Restart() {
+  Replayer fresh(Unopened{}, scene_.mode);
+  fresh.scene_.surface = std::move(scene_.surface);
+  fresh.scene_.fillMarks = std::move(scene_.fillMarks);
+  *this = std::move(fresh);
+  // Fills leave their marks cleared; clearing them again costs no more than
+  // the screen's own clearing below.
+  std::fill(scene_.fillMarks.begin(), scene_.fillMarks.end(), std::uint8_t{0});
   terminal::ResetScreen(scene_, /*keepDrawingSettings=*/false);
 }
 

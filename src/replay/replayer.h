@@ -25,6 +25,11 @@ class Replayer {
   /// colour 15, solid fill.
   explicit Replayer(ScreenMode mode = ScreenMode::kEga350);
 
+  /// Makes this replayer what a new one of its screen mode is, settings and
+  /// counts included, keeping only its screen's memory: replaying many files
+  /// in turn then maps no new screen for each.
+  void Restart();
+
   /// Replays the commands of `fileText` in order as they are read. Strict:
   /// stops at the first failure and returns it; what was drawn before stays on
   /// the surface. Lenient: a command that fails is dropped (counted in
@@ -83,6 +88,10 @@ class Replayer {
   [[nodiscard]] const ReplayStatus& FirstDropped() const { return firstDropped_; }
 
  private:
+  struct Unopened {};
+  /// Every member as new, the screen not yet opened.
+  Replayer(Unopened /*tag*/, ScreenMode mode) : scene_(mode) {}
+
   /// Executes each command `reader` completes; lenient readings drop failures.
   [[nodiscard]] CommandReader MakeReader(Reading reading);
   void CountReading(const CommandReader& reader);

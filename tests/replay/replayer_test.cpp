@@ -142,6 +142,46 @@ TEST(Replayer, DrawingOffTheScreenIsClipped) {
   EXPECT_EQ(surface.ReadPixel(638, 349), 2);
 }
 
+// Whatever a replay left, a restarted replayer shows the next file as a new
+// one does: screen, palette, drawing state, clipboard, counts and settings.
+TEST(Replayer, ARestartedReplayerIsANewOne) {
+  const std::string_view earlier =
+      "!|a0F05|=040XPM01|s2D4Q2D4Q2D4Q2D4Q0C|c0E|S0204|B00001010|1C000001010"
+      "|v01010Z0Z|w00000A0A10|Y01000200|W01|C0A0A05|F0A0A0E|Q|S9|T?|L00050905\r\n";
+  const std::string_view next =
+      "|L000A630A|B10101818|1P202000|F1414\r\n|T|C40400A|F4040000F|@0505Hi|S0107|o5050080A\r\n";
+  for (const ScreenMode mode : {ScreenMode::kEga350, ScreenMode::kVga200, ScreenMode::kVga480}) {
+    Replayer reused(mode);
+    reused.SetTimeLimit(std::chrono::milliseconds(1));
+    reused.SetIconFolders({"."});
+    (void)reused.ReplayFile(earlier, Reading::kLenient);
+    reused.Restart();
+    Replayer fresh(mode);
+    const ReplayStatus reusedStatus = reused.ReplayFile(next, Reading::kLenient);
+    const ReplayStatus freshStatus = fresh.ReplayFile(next, Reading::kLenient);
+    EXPECT_EQ(reusedStatus.code, freshStatus.code);
+    const platform::GraphicsSurface& a = reused.Surface();
+    const platform::GraphicsSurface& b = fresh.Surface();
+    ASSERT_EQ(a.Height(), b.Height());
+    for (int y = 0; y < b.Height(); ++y) {
+      for (int x = 0; x < b.Width(); ++x)
+        ASSERT_EQ(a.ReadPixel(x, y), b.ReadPixel(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(reused.EgaPalette(), fresh.EgaPalette());
+    EXPECT_EQ(reused.State().drawColour, fresh.State().drawColour);
+    EXPECT_EQ(reused.State().fill.pattern, fresh.State().fill.pattern);
+    EXPECT_EQ(reused.State().line.Bits(), fresh.State().line.Bits());
+    EXPECT_EQ(reused.State().writeMode, fresh.State().writeMode);
+    EXPECT_EQ(reused.State().font.font, fresh.State().font.font);
+    EXPECT_EQ(reused.State().clipboard.pixels, fresh.State().clipboard.pixels);
+    EXPECT_EQ(reused.SkippedCounts(), fresh.SkippedCounts());
+    EXPECT_EQ(reused.ReplayedCount(), fresh.ReplayedCount());
+    EXPECT_EQ(reused.DroppedCount(), fresh.DroppedCount());
+    EXPECT_EQ(reused.TextLines(), fresh.TextLines());
+    EXPECT_EQ(reused.MissingIcons(), fresh.MissingIcons());
+  }
+}
+
 TEST(Replayer, ScreenModes) {
   const std::pair<ScreenMode, int> modes[] = {
       {ScreenMode::kEga350, 350}, {ScreenMode::kVga200, 200}, {ScreenMode::kVga480, 480}};
